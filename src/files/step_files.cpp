@@ -526,8 +526,8 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
             KernelPremeshBody(body, m.large);
         };
         measures = KernelMeasureBodies(bodies, selfInterference, false, shown,
-                                       const_cast<std::string*>(&checking), facets ? +checked : nullptr,
-                                       &premesh);
+                                       const_cast<std::string*>(&checking),
+                                       facets ? +checked : nullptr, &premesh);
         measures.resize(bodies.size());
     }
     std::vector<SolidClass*> solids;  // faceted together once every item is in

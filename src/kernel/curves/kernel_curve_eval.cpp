@@ -70,6 +70,18 @@ bool NearestParamOnEdge(const CurveEdge& ce, const Pt3D& p, double* u) {
     return best < 1e300;
 }
 
+// The point and derivative (with respect to the fraction) of the edge's curve at fraction t.
+void PointOfEdgeAt(const CurveEdge& ce, const BRepAdaptor_Curve& adaptor, double t, Pt3D* point,
+                   Pt3D* derivative) {
+    gp_Pnt p;
+    gp_Vec v;
+    adaptor.D1(ce.ParamOf(t), p, v);
+    if (point)
+        *point = FromPnt(p);
+    if (derivative)
+        *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
+}
+
 } // namespace
 
 // ---- evaluation and measures ----------------------------------------------------------------
@@ -79,14 +91,7 @@ bool KernelEdgePointAt(const KernelRef& edge, double t, Pt3D* point, Pt3D* deriv
     if (!std::isfinite(t) || !CurveEdgeOf(edge, &ce))
         return false;
     return KernelTry("KernelEdgePointAt", [&]() {
-               BRepAdaptor_Curve adaptor(ce.edge);
-               gp_Pnt p;
-               gp_Vec v;
-               adaptor.D1(ce.ParamOf(t), p, v);
-               if (point)
-                   *point = FromPnt(p);
-               if (derivative)
-                   *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
+               PointOfEdgeAt(ce, BRepAdaptor_Curve(ce.edge), t, point, derivative);
            });
 }
 
@@ -112,17 +117,10 @@ KernelEdgeEvaluator::~KernelEdgeEvaluator() = default;
 bool KernelEdgeEvaluator::PointAt(double t, Pt3D* point, Pt3D* derivative) const {
     if (!state_ || !std::isfinite(t))
         return false;
-    const CurveEdge& ce = state_->ce;
     // The adaptor was made under the guard; a point of it is read with a plain handler, the
     // guard's signal trap costing more than the point itself at every sample of a fit.
     try {
-        gp_Pnt p;
-        gp_Vec v;
-        state_->adaptor.D1(ce.ParamOf(t), p, v);
-        if (point)
-            *point = FromPnt(p);
-        if (derivative)
-            *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
+        PointOfEdgeAt(state_->ce, state_->adaptor, t, point, derivative);
         return true;
     } catch (const Standard_Failure& e) {
         KernelLogFailure("KernelEdgePointAt",

@@ -218,8 +218,8 @@ double PlainSize(const BodyData* body) {
 // facesTogether: the shape's faces and edges are checked several at a time (a large body among
 // small ones would otherwise hold the whole check back); the answer is the same either way.
 // size: the diagonal of the shape's plain box.
-BodyMeasure MeasureShape(const TopoDS_Shape& shape, double size, bool selfInterference, bool volumes,
-                         bool facesTogether) {
+BodyMeasure MeasureShape(const TopoDS_Shape& shape, double size, bool selfInterference,
+                         bool volumes, bool facesTogether) {
     BodyMeasure m;
     if (shape.IsNull())
         return m;

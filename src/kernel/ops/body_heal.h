@@ -57,10 +57,11 @@ struct BodyMeasure {
 // shapes; instances of one shape are checked once). The self-interference test of the full
 // entity check, which costs many times the rest on large bodies, runs only when asked; the
 // volume only with volumes. The size is the diagonal of the body's plain box, which is kept
-// with the body (KernelBodyPlainBox) for those that ask for it later. With shareDone, shareDone(measured, shapes) is called on the
-// caller's thread before the first shape is measured, as each share of them is done and once
-// all are (for a progress display), shapes being the count of distinct shapes among the
-// bodies; the shapes are measured in one pass all the same.
+// with the body (KernelBodyPlainBox) for those that ask for it later. With shareDone,
+// shareDone(measured, shapes) is called on the caller's thread before the first shape is
+// measured, as each share of them is done and once all are (for a progress display), shapes
+// being the count of distinct shapes among the bodies; the shapes are measured in one pass
+// all the same.
 // With measured, measured(measuredContext, i, measure) follows each shape's measure on the
 // worker that made it (i its first place among the bodies): work of the caller's on that body
 // alone, such as its mesh, overlapping the others' checks. Shapes sharing an edge or a vertex

@@ -103,7 +103,7 @@ public:
                 break;  // sorted: no face further on holds the point either
             bool inside = false;
             faces_[i].awayFromEdges = false;
-            bounds_[k] = SurfaceDistance(i, mid, &inside);
+            bounds_[k] = SurfaceDistance(i, mid, boxDistance, &inside);
             if (bounds_[k] > on + kBoundSlack)
                 continue;
             if (inside && bounds_[k] <= on)
@@ -126,7 +126,7 @@ public:
                 break;
             if (boxDistance > on) {
                 bool inside = false;
-                bounds_[k] = SurfaceDistance(i, mid, &inside);
+                bounds_[k] = SurfaceDistance(i, mid, boxDistance, &inside);
             }
             if (bounds_[k] - kBoundSlack > best)
                 continue;
@@ -189,18 +189,14 @@ private:
 
     // The distance from the point to face i's whole surface, never more than that to the
     // face; inside tells whether the surface's nearest point lies within the face's boundary.
-    // A surface without a closed form gives the box distance.
-    double SurfaceDistance(size_t i, const gp_Pnt& point, bool* inside) {
+    // A surface without a closed form gives the distance to the face's box.
+    double SurfaceDistance(size_t i, const gp_Pnt& point, double boxDistance, bool* inside) {
         *inside = false;
         Face& f = faces_[i];
         if (!f.read)
             Read(i);
         if (!f.closedForm)
-            return boxes_[i].IsVoid() ? 0.0 : [&] {
-                Bnd_Box at;
-                at.Add(point);
-                return boxes_[i].Distance(at);
-            }();
+            return boxDistance;
         const gp_Pnt p = point.Transformed(f.toSurface);
         double u = 0.0, v = 0.0;
         gp_Pnt foot;

@@ -7,9 +7,10 @@
 // against a variant. Prints the frames per second over the seconds given, the time of each
 // step of a frame and a hash of the last picture (with 0 seconds one frame, for comparing the
 // variants' pixels). With mesa_glthread=true in the environment Mesa's own thread takes the
-// calls.
+// calls. The program draws its lines "plain" unless anti-aliasing is on in its render options
+// (off by default, as in the orbit check); "smooth" lines cost llvmpipe about twice as much.
 //   g++ -O2 -std=c++20 tools/orbit_draw_trial.cpp -o /tmp/orbit_draw_trial -lEGL -lGL
-//   LIBGL_ALWAYS_SOFTWARE=1 /tmp/orbit_draw_trial [ff|glsl|lines] [smooth|plain|nolines] [seconds] [uploads|strips]
+//   LIBGL_ALWAYS_SOFTWARE=1 /tmp/orbit_draw_trial [ff|glsl|lines] [smooth|plain|nolines] [seconds] [uploads|strips|handover|reads|finish, several joined by commas]
 #define EGL_NO_X11
 #define MESA_EGL_NO_X11_HEADERS
 #include <EGL/egl.h>
@@ -18,6 +19,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -130,9 +132,17 @@ int main(int argc, char** argv) {
     const double seconds = argc > 3 ? std::atof(argv[3]) : 5.0;
     // "uploads": the facing indices, the outline points and their ends sent as buffer objects
     // (one upload each a frame) instead of from memory.
-    const bool uploads = argc > 4 && std::strcmp(argv[4], "uploads") == 0;
+    const bool uploads = argc > 4 && std::strstr(argv[4], "uploads") != nullptr;
     // "strips": the outlines drawn as line strips (one a ring) instead of separate segments.
-    const bool strips = argc > 4 && std::strcmp(argv[4], "strips") == 0;
+    const bool strips = argc > 4 && std::strstr(argv[4], "strips") != nullptr;
+    // "reads": the faces drawn as the program draws them, a multi-draw handed over every 64
+    // builds (about 20,000 triangles) with glFlush, and before each build the state reads the
+    // program makes there (the culling, the colour, the cull mode and front face, both
+    // matrices), each of which waits for Mesa's own thread under mesa_glthread.
+    // "handover": the same hand-overs without the state reads.
+    const bool reads = argc > 4 && std::strstr(argv[4], "reads") != nullptr;
+    const bool finish = argc > 4 && std::strstr(argv[4], "finish") != nullptr;
+    const bool handover = reads || (argc > 4 && std::strstr(argv[4], "handover") != nullptr);
     std::vector<uint32_t> stripIndices;
     std::vector<GLsizei> stripCounts;
     std::vector<const void*> stripStarts;
@@ -282,8 +292,28 @@ int main(int argc, char** argv) {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), nullptr);
         glNormalPointer(GL_SHORT, sizeof(Vertex), reinterpret_cast<const void*>(12));
-        glMultiDrawElementsBaseVertex(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
-                                      static_cast<GLsizei>(counts.size()), bases.data());
+        if (handover) {
+            for (size_t b = 0; b < counts.size(); b += 64) {
+                if (reads)
+                    for (size_t k = b; k < std::min(counts.size(), b + 64); ++k) {
+                        GLfloat colour[4], mv[16], pr[16];
+                        GLint mode = 0, face = 0;
+                        (void)glIsEnabled(GL_CULL_FACE);
+                        glGetFloatv(GL_CURRENT_COLOR, colour);
+                        glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+                        glGetIntegerv(GL_FRONT_FACE, &face);
+                        glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+                        glGetFloatv(GL_PROJECTION_MATRIX, pr);
+                    }
+                const GLsizei n = static_cast<GLsizei>(std::min<size_t>(64, counts.size() - b));
+                glMultiDrawElementsBaseVertex(GL_TRIANGLES, counts.data() + b, GL_UNSIGNED_INT,
+                                              offsets.data() + b, n, bases.data() + b);
+                glFlush();
+            }
+        } else {
+            glMultiDrawElementsBaseVertex(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                                          static_cast<GLsizei>(counts.size()), bases.data());
+        }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -359,6 +389,10 @@ int main(int argc, char** argv) {
         glDisableClientState(GL_VERTEX_ARRAY);
         if (glsl)
             glUseProgram(0);
+        // "finish": the pixels made before the read-back is timed, so that it times the copy
+        // alone (what a swap to a window would copy too).
+        if (finish)
+            glFinish();
         const auto t4 = clock::now();
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -376,9 +410,9 @@ int main(int argc, char** argv) {
     uint64_t hash = 1469598103934665603ull;
     for (uint32_t p : pixels)
         hash = (hash ^ p) * 1099511628211ull;
-    std::printf("%s%s %s fps %.2f  per frame: facing %.2f ms, outlines %.2f ms, sending %.2f ms, "
+    std::printf("%s %s %s fps %.2f  per frame: facing %.2f ms, outlines %.2f ms, sending %.2f ms, "
                 "read-back (waits for the pixels) %.2f ms  segments %zu  hash %016llx\n",
-                uploads ? "uploads " : strips ? "strips " : "", linesOnly ? "glsl-lines" : glsl ? "glsl" : "ff", lines.c_str(), frames / total, facingMs / frames,
+                argc > 4 ? argv[4] : "", linesOnly ? "glsl-lines" : glsl ? "glsl" : "ff", lines.c_str(), frames / total, facingMs / frames,
                 outlineMs / frames, drawMs / frames, readMs / frames, ends.size() / 2,
                 static_cast<unsigned long long>(hash));
     return 0;

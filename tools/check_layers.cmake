@@ -4,7 +4,8 @@
 # Layers, bottom to top; a folder includes only its own layer and the layers below, and inside
 # its layer only the folders of the rungs below its own (tools/layers.cmake). Kernel and
 # document stand side by side and never include each other, nor do two folders of one rung. OCCT headers appear only in
-# src/kernel/, Embree and TBB headers only in src/raytrace/, Qt and EGL headers only in
+# src/kernel/, Embree and TBB headers only in src/raytrace/ (TBB's task arena also in
+# src/kernel/, whose Open CASCADE loops run on TBB), Qt and EGL headers only in
 # src/platform/ and src/main.cpp.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -67,8 +68,10 @@ foreach(rel ${files})
                 message("${rel}: includes the Open CASCADE header <${inc}> outside src/kernel/")
                 math(EXPR violations "${violations} + 1")
             endif()
-            # Embree and TBB are the renderer's own.
-            if(inc MATCHES "^(embree3/.*|tbb/.*|oneapi/.*)$" AND NOT folder STREQUAL "raytrace")
+            # Embree and TBB are the renderer's own; the kernel bounds the workers of Open
+            # CASCADE's loops with TBB's task arena.
+            if(inc MATCHES "^(embree3/.*|tbb/.*|oneapi/.*)$" AND NOT folder STREQUAL "raytrace" AND
+               NOT (folder STREQUAL "kernel" AND inc STREQUAL "oneapi/tbb/task_arena.h"))
                 message("${rel}: includes the renderer's library header <${inc}> outside src/raytrace/")
                 math(EXPR violations "${violations} + 1")
             endif()

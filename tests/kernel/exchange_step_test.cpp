@@ -535,11 +535,11 @@ TEST(StepLabelScanTest, ParenthesesThatDoNotMatchAreDamage) {
 }
 
 // The import's check of KiCad models (bodies that pass and bodies that fail the check, a large
-// body among small ones and one body alone), with the mesh following each body's check: a large
-// closed body is meshed beside its check, which then looks at a copy of its topology; each
-// answer is the one the check gives the body alone, before any mesh, and every closed body
-// whose check ran ahead of the answer is meshed. The sizes are the bodies' plain boxes, kept
-// with them.
+// body among small ones, one body alone and each failing one alone), with and without the mesh
+// following each body's check: a large closed body is meshed beside its check, which then
+// looks at a copy of its topology; each answer is the one the check gives the body alone,
+// before any mesh, and every closed body whose check ran ahead of the answer is meshed. The
+// sizes are the bodies' plain boxes, kept with them.
 TEST_F(StepExchangeTest, TheChecksAnswersAreTheSameWithTheMeshBesideThem) {
     struct Case {
         const char* file;
@@ -567,8 +567,13 @@ TEST_F(StepExchangeTest, TheChecksAnswersAreTheSameWithTheMeshBesideThem) {
             if (bodies[i]->Faces().Extent() < bodies[smallest]->Faces().Extent())
                 smallest = i;
         }
-        for (const std::vector<size_t>& subset :
-             {std::vector<size_t>(), std::vector<size_t>{largest}, std::vector<size_t>{smallest}}) {
+        // And each failing body alone: alone, a body is checked on several workers with its
+        // plain box measured beside the check, and it must fail there as it fails among others.
+        std::vector<std::vector<size_t>> subsets{{}, {largest}, {smallest}};
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (!alone[i])
+                subsets.push_back({i});
+        for (const std::vector<size_t>& subset : subsets) {
             std::vector<const BodyData*> checked;
             if (subset.empty())
                 checked = bodies;

@@ -24,6 +24,7 @@
 #include <TopoDS_Solid.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <oneapi/tbb/task_arena.h>
 
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
@@ -36,6 +37,10 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -215,6 +220,47 @@ double PlainSize(const BodyData* body) {
     return KernelBodyPlainBox(body, nullptr, nullptr) ? KernelBodySize(body) : 0.0;
 }
 
+// The workers of a check of one shape's faces and edges several at a time. Every sub-shape's
+// result it reads is held under a lock of its own, and each lock registers with Open
+// CASCADE's error handler, whose list one process-wide mutex guards: past eight workers they
+// mostly wait on that mutex (the KiCad set's checks took a tenth less time on eight workers
+// than on fifteen, and no less on four), so such a check runs on at most eight.
+tbb::task_arena& CheckArena() {
+    static tbb::task_arena arena(std::clamp(OSD_Parallel::NbLogicalProcessors(), 1, 8));
+    return arena;
+}
+
+// A large shape's check leaves a result for each of its sub-shapes, and letting go of them all
+// costs about a seventh of the check (the KiCad set): that is done on a thread of its own while
+// the import goes on. The next large check and the program's end wait for it.
+class CheckRelease {
+public:
+    ~CheckRelease() { Wait(); }
+    void Hand(std::unique_ptr<BRepCheck_Analyzer> analyzer) {
+        if (!analyzer)
+            return;
+        const auto held = std::make_shared<std::unique_ptr<BRepCheck_Analyzer>>(std::move(analyzer));
+        std::lock_guard<std::mutex> hold(lock_);
+        if (worker_.joinable())
+            worker_.join();
+        try {
+            worker_ = std::thread([held]() { held->reset(); });
+        } catch (const std::system_error&) {
+            held->reset();
+        }
+    }
+    void Wait() {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+private:
+    std::mutex lock_;
+    std::thread worker_;
+};
+CheckRelease gCheckRelease;
+
 // facesTogether: the shape's faces and edges are checked several at a time (a large body among
 // small ones would otherwise hold the whole check back); the answer is the same either way.
 // size: the diagonal of the shape's plain box.
@@ -228,7 +274,15 @@ BodyMeasure MeasureShape(const TopoDS_Shape& shape, double size, bool selfInterf
         m.closed = TopExp_Explorer(shape, TopAbs_FACE).More() && ClosedShape(shape);
         for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
             ++m.solids;
-        m.valid = BRepCheck_Analyzer(shape, Standard_True, facesTogether).IsValid();
+        if (facesTogether) {
+            std::unique_ptr<BRepCheck_Analyzer> analyzer;
+            CheckArena().execute([&]() {
+                analyzer = std::make_unique<BRepCheck_Analyzer>(shape, Standard_True, Standard_True);
+                m.valid = analyzer->IsValid();
+            });
+            gCheckRelease.Hand(std::move(analyzer));
+        } else
+            m.valid = BRepCheck_Analyzer(shape, Standard_True, Standard_False).IsValid();
         if (m.valid && selfInterference) {
             // The Boolean checker works on a copy of its own.
             BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
@@ -311,13 +365,27 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
     const auto measureOne = [&](size_t k) {
         const size_t i = static_cast<size_t>(own[k]);
         const TopoDS_Shape& shape = bodies[i]->Shape();
+        const bool big = large(k);
+        // Without a follow-up a large shape's plain box is measured beside its check, both
+        // only reading the shape (the box from its geometry alone).
+        if (big && !measured) {
+            double size = 0.0;
+            KernelParallelFor(2, [&](int job) {
+                if (job == 0)
+                    size = PlainSize(bodies[i]);
+                else
+                    out[i] = MeasureShape(shape, 0.0, selfInterference, volumes, true);
+            });
+            out[i].size = size;
+            out[i].large = true;
+            return;
+        }
         // The plain box before anything else reads the body (its follow-up measures it too).
         const double size = PlainSize(bodies[i]);
         // A large closed shape's follow-up (its mesh) runs beside its check, which looks at a
         // copy of its topology on the same geometry, so that the follow-up's writes into the
         // edges do not meet the check's reads; the follow-up takes the shape as valid until
         // the check says otherwise.
-        const bool big = large(k);
         TopoDS_Shape copy;
         if (measured && big) {
             bool closed = false;

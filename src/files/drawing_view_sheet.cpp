@@ -3,9 +3,11 @@
 #include "files/drawing_view_sheet.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "base/qen_list.h"
+#include "base/run_state.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -16,6 +18,7 @@
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "math/point_geometry.h"
+#include "model/entity_facets.h"
 #include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/hatch_curves.h"
@@ -78,9 +81,9 @@ EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& v
 }
 
 // A solid on the sheet: seen through the view, moved to the sheet point of the view-plane
-// origin and scaled about it; with rebuild its display is made again at its own quality.
+// origin and scaled about it; its display made again at its own quality as rebuild says.
 EntData* SheetSolid(EntData* member, const Matrix3D& viewTransform, const Pt3D& origin,
-                    double scale, bool rebuild) {
+                    double scale, int16_t rebuild) {
     Matrix3D identity;
     auto* copy = dynamic_cast<SolidClass*>(member->CloneTransformed(&identity));
     if (!copy)
@@ -106,12 +109,13 @@ EntData* SheetSolid(EntData* member, const Matrix3D& viewTransform, const Pt3D& 
         grow.SetOrigin(origin);
         copy->Transform(XFORM_NO_PROPAGATE, &grow);
     }
-    if (rebuild) {
-        // Its edges and facets at its own quality now; its outlines for the view that shows it
-        // are made in the background, as an opened document's solids have theirs, so that
-        // dissolving a view of a part with many holes does not wait for them.
+    if (rebuild != kSheetSolidDisplayNone) {
+        // Its edges and facets at its own quality (its facets now or by the caller); its
+        // outlines for the view that shows it are made in the background, as an opened
+        // document's solids have theirs, so that dissolving a view of a part with many holes
+        // does not wait for them.
         copy->EntData::SetDisplayQuality(copy->Header.displayQuality);
-        copy->BuildReadDisplay(true, true);
+        copy->BuildReadDisplay(rebuild == kSheetSolidDisplayNow, true);
     }
     return copy;
 }
@@ -358,7 +362,7 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
         if (member->IsType(QEN_SOLID)) {
             const Pt3D origin(placement.m[3][0], placement.m[3][1], 0);
             if (EntData* copy = SheetSolid(member, viewTransform, origin, scale,
-                                           rebuildSolidDisplay != 0))
+                                           rebuildSolidDisplay))
                 list->push_back(copy);
             continue;
         }
@@ -399,19 +403,44 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
     SetExtentsStale(1);
 }
 
-void ExplodeDrawingView(AuxViewClass* view) {
+void DrawingView_FacetSheetSolids(const std::vector<EntData*>& solids) {
+    if (!gRunState.regenAllowed)
+        return;
+    std::vector<FacetJob> jobs;
+    for (EntData* e : solids)
+        if (auto* solid = dynamic_cast<SolidClass*>(e); solid && solid->Body &&
+                                                       solid->FacetsStale == 1)
+            jobs.push_back(FacetJobOf(solid));
+    // Each solid waits for its own body's mesh (and those meshed with it) only.
+    std::unique_ptr<KernelMeshRun> meshing = jobs.size() > 1 ? GEI_StartPremeshEntities(jobs)
+                                                             : nullptr;
+    for (EntData* e : solids) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (!solid)
+            continue;
+        if (meshing && solid->Body)
+            meshing->Await(solid->Body);
+        solid->Facet();
+    }
+}
+
+void ExplodeDrawingView(AuxViewClass* view, std::vector<EntData*>* facetsLater) {
     if (!view)
         return;
     if (gDocument && gDocument->activeDrawingView)
         gDocument->activeDrawingView = nullptr;
     std::vector<EntData*> sheet;
-    DrawingView_MakeSheetEntities(view, &sheet, 1);
+    DrawingView_MakeSheetEntities(view, &sheet,
+                                  facetsLater ? kSheetSolidFacetsLater : kSheetSolidDisplayNow);
     for (EntData* e : sheet) {
         e->Header.drawingViewId = 0;
-        if (DocEntities())
+        if (DocEntities()) {
             DocEntities()->Add(e);
-        else
+            if (facetsLater && e->IsType(QEN_SOLID))
+                facetsLater->push_back(e);
+        } else {
             delete e;
+        }
     }
 }
 

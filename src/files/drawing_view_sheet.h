@@ -46,8 +46,8 @@ void ExplodeHatchToGroup(EntData* hatch, std::vector<EntData*>* list, EntData** 
 // Arrow sizes and pattern scales of the entities' pens times a factor (none for 1 or 0).
 void ScaleSheetPens(const std::vector<EntData*>& list, double factor);
 // Moves an entity (a group by its reference curve) so that its reference point lies on the
-// plane through the origin facing the window's view.
-void MoveOntoSheetPlane(EntData* entity, EntData* reference);
+// plane through the origin facing the window's view. True when it was moved.
+bool MoveOntoSheetPlane(EntData* entity, EntData* reference);
 
 // Hands a drawing view's content to the document as plain entities. With facetsLater its solids
 // get their edges only and are appended there, for DrawingView_FacetSheetSolids (several views

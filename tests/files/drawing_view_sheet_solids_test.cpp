@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,15 @@ TEST_F(SheetSolidsTogether, FacetedTogetherAsEachAsItIsDissolved) {
                 delete e;
             }
             byWay[way].push_back(d);
+        }
+    }
+    if (const char* dump = std::getenv("ZD_SHEET_SOLIDS_DUMP")) {
+        // What the sheet holds, for a comparison between builds.
+        if (FILE* f = std::fopen(dump, "w")) {
+            for (const auto& sheet : byWay[0])
+                for (const std::string& e : sheet)
+                    std::fprintf(f, "%s\n", e.c_str());
+            std::fclose(f);
         }
     }
     ASSERT_EQ(byWay[1].size(), byWay[0].size());

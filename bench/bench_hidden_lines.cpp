@@ -12,7 +12,10 @@
 // its views are a drawing made of a new part. BM_HiddenLines_PlateTopView/N makes the top view
 // alone that way, and once more warm in each round (the drawing made again, the part unchanged).
 // BM_HiddenLines_PlateOneView/N/V makes view V alone, cold, in one round, for an instruction
-// count of one view beside the peer's.
+// count of one view beside the peer's. BM_HiddenLines_ViewTakesCurves/N links N new curves to a
+// drawing view one link at a time (as each was linked before) and all at once (as a view takes
+// its results now). BM_HiddenLines_PlateSheetSolids/N gives four turned copies of the plate their
+// display as a drawing's sheet does, each faceted in turn and then all faceted together.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BinTools.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -43,6 +46,11 @@
 #include <vector>
 
 #include "base/qen_list.h"
+#include "curves/line_class.h"
+#include "document/links/link_mgr.h"
+#include "drafting/aux_view_class.h"
+#include "facets/facet_cache.h"
+#include "files/drawing_view_sheet.h"
 #include "document/ent_data.h"
 #include "drafting/aux_view_content.h"
 #include "kernel/ops/body_boolean.h"
@@ -426,6 +434,88 @@ void BM_HiddenLines_PlateViewsTogether(benchmark::State& state) {
     state.SetLabel("ours: 4 views together; peer: HLRBRep_Algo, one view per algorithm, 4 in turn");
 }
 
+void BM_HiddenLines_ViewTakesCurves(benchmark::State& state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    double oneByOne = 0, atOnce = 0;
+    for (auto _ : state) {
+        for (int way = 0; way < 2; ++way) {
+            AuxViewClass view;
+            std::vector<std::unique_ptr<LineClass>> lines;
+            std::vector<EntData*> curves;
+            for (int32_t i = 0; i < n; ++i) {
+                lines.push_back(std::make_unique<LineClass>(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+                curves.push_back(lines.back().get());
+            }
+            const auto start = std::chrono::steady_clock::now();
+            if (way == 0)
+                for (EntData* c : curves)
+                    LinkMgr::AddLink(&view, c, LINK_AUXVIEW_CHILD, 0, 1);
+            else
+                LinkMgr::AddLinks(&view, curves, LINK_AUXVIEW_CHILD, 1);
+            (way == 0 ? oneByOne : atOnce) = SecondsSince(start);
+            for (auto& l : lines)
+                LinkMgr::UnlinkEntity(l.get(), 0, 0);
+        }
+    }
+    state.counters["curves"] = n;
+    state.counters["one_by_one_s"] = oneByOne;
+    state.counters["at_once_s"] = atOnce;
+    state.counters["ratio"] = atOnce / oneByOne;
+    double load[1] = {0.0};
+    if (getloadavg(load, 1) == 1)
+        state.counters["load_1min"] = load[0];
+}
+
+void BM_HiddenLines_PlateSheetSolids(benchmark::State& state) {
+    GEI_StartKernel();
+    const int n = static_cast<int>(state.range(0));
+    Scene scene({DrilledPlate(n)});
+    // The isometric view's turn, as the kernel takes a view's matrix whole.
+    Matrix3D turn;
+    const double r2 = std::sqrt(0.5), r3 = std::sqrt(1.0 / 3.0), r6 = std::sqrt(1.0 / 6.0);
+    const double rows[3][3] = {{r2, r6, r3}, {r2, -r6, -r3}, {0, 2 * r6, -r3}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            turn.m[i][j] = rows[i][j];
+    turn.SetType(MATRIX_GENERAL);
+    double inTurn = 0, together = 0;
+    int64_t facets = 0;
+    for (auto _ : state) {
+        for (int way = 0; way < 2; ++way) {
+            std::vector<std::unique_ptr<EntData>> copies;
+            std::vector<EntData*> solids;
+            const Matrix3D identity;
+            for (int v = 0; v < 4; ++v) {
+                auto* copy = dynamic_cast<SolidClass*>(scene.solids[0]->CloneTransformed(&identity));
+                copy->ClearFacets();
+                copy->Transform(XFORM_NO_PROPAGATE, &turn);
+                copy->EntData::SetDisplayQuality(copy->Header.displayQuality);
+                copies.emplace_back(copy);
+                solids.push_back(copy);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            for (EntData* e : solids)
+                static_cast<SolidClass*>(e)->BuildReadDisplay(way == 0, true);
+            if (way == 1)
+                DrawingView_FacetSheetSolids(solids);
+            (way == 0 ? inTurn : together) = SecondsSince(start);
+            facets = 0;
+            for (EntData* e : solids)
+                if (const FaceListClass* f = static_cast<SolidClass*>(e)->FaceList)
+                    for (int32_t i = 0; i < f->GetFaceCount(); ++i)
+                        facets += f->GetFacetCountAt(i);
+        }
+    }
+    state.counters["holes"] = n * n;
+    state.counters["facets"] = static_cast<double>(facets);
+    state.counters["in_turn_s"] = inTurn;
+    state.counters["together_s"] = together;
+    state.counters["ratio"] = together / inTurn;
+    double load[1] = {0.0};
+    if (getloadavg(load, 1) == 1)
+        state.counters["load_1min"] = load[0];
+}
+
 } // namespace
 
 BENCHMARK(BM_HiddenLines_PlateViews)->Arg(10)->Arg(20)->Arg(39)->Unit(benchmark::kSecond)->Iterations(1);
@@ -439,5 +529,8 @@ BENCHMARK(BM_HiddenLines_Plate200Faces)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_HiddenLines_Plate200Faces_KernelOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HiddenLines_Plate400Holes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HiddenLines_Assembly20Solids)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK(BM_HiddenLines_ViewTakesCurves)->Arg(2000)->Arg(8000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HiddenLines_PlateSheetSolids)->Arg(10)->Arg(20)->Arg(39)->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK_MAIN();

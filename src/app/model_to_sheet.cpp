@@ -112,11 +112,13 @@ bool MakeViews(EntData* lastOld, const SheetSetup& setup, int32_t* count) {
     if (!made)
         return false;
     ActivateSavedView(1, kSheetViewSubtype, nullptr);
+    // The views' solids on the sheet are faceted together once every view is dissolved.
+    std::vector<EntData*> sheetSolids;
     for (AuxViewClass* view : views) {
         std::vector<EntData*> members;
         view->ForEachViewEntity(LINK_AUXVIEW_CHILD, &members);
         EntData* lastBefore = DocEntities()->GetLastEnt();
-        ExplodeDrawingView(view);
+        ExplodeDrawingView(view, &sheetSolids);
         for (EntData* e : DrawingSheet_NewEntities(lastBefore))
             e->SetLayer(static_cast<int16_t>(setup.drawingLayer), nullptr);
         view->SetDeleted(2);
@@ -125,6 +127,7 @@ bool MakeViews(EntData* lastOld, const SheetSetup& setup, int32_t* count) {
         for (EntData* m : members)
             m->SetDeleted(2);
     }
+    DrawingView_FacetSheetSolids(sheetSolids);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
@@ -97,11 +98,15 @@ void ReplaceResultCurves(qenList* oldList, qenList* newList, EntData* owner, int
             old->SetDeleted(1);
         }
     }
+    // The unmatched ones become the owner's, linked in one pass over its chain.
+    std::vector<EntData*> unmatched;
     for (int32_t i = 0; i < newList->GetCount(); ++i) {
         auto* fresh = static_cast<EntData*>(newList->GetItem(i));
-        if (!fresh || fresh->Header.linkCount != 0)
-            continue;
-        LinkMgr::AddLink(owner, fresh, kind, 0, 1);
+        if (fresh && fresh->Header.linkCount == 0)
+            unmatched.push_back(fresh);
+    }
+    LinkMgr::AddLinks(owner, unmatched, kind, 1);
+    for (EntData* fresh : unmatched) {
         if (DocEntities())
             DocEntities()->Add(fresh);
         if (haveLayer)

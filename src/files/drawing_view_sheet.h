@@ -21,8 +21,19 @@ DrawingViewPlacement DrawingView_Placement(AuxViewClass* view);
 // members of groups, hatches as their lines and a group, dimensions at the drawing scale; a
 // shaded view its picture, its curves when it draws lines, and its dimensions), the label and
 // a detail view's circle to a list; the caller owns them. Nothing of the drawing view changes.
+// How the sheet copies of solids get their display: none (they are not shown), all of it now,
+// or their edges now and their facets from DrawingView_FacetSheetSolids.
+enum : int16_t {
+    kSheetSolidDisplayNone = 0,
+    kSheetSolidDisplayNow = 1,
+    kSheetSolidFacetsLater = 2,
+};
 void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* list,
                                    int16_t rebuildSolidDisplay);
+// The facets of sheet solids whose edges were made with kSheetSolidFacetsLater, as their
+// display would have made them: their meshes several at a time on the workers, then each
+// solid's facets read out in turn. Entities other than solids are passed over.
+void DrawingView_FacetSheetSolids(const std::vector<EntData*>& solids);
 // The label under the frame as a text entity, when the drawing view shows its label.
 void DrawingView_MakeLabelText(AuxViewClass* view, std::vector<EntData*>* list);
 // A detail view's circle (centre point 2, through point 3) where the sheet shows it.
@@ -35,11 +46,13 @@ void ExplodeHatchToGroup(EntData* hatch, std::vector<EntData*>* list, EntData** 
 // Arrow sizes and pattern scales of the entities' pens times a factor (none for 1 or 0).
 void ScaleSheetPens(const std::vector<EntData*>& list, double factor);
 // Moves an entity (a group by its reference curve) so that its reference point lies on the
-// plane through the origin facing the window's view.
-void MoveOntoSheetPlane(EntData* entity, EntData* reference);
+// plane through the origin facing the window's view. True when it was moved.
+bool MoveOntoSheetPlane(EntData* entity, EntData* reference);
 
-// Hands a drawing view's content to the document as plain entities.
-void ExplodeDrawingView(AuxViewClass* view);
+// Hands a drawing view's content to the document as plain entities. With facetsLater its solids
+// get their edges only and are appended there, for DrawingView_FacetSheetSolids (several views
+// dissolved in turn have their solids meshed together).
+void ExplodeDrawingView(AuxViewClass* view, std::vector<EntData*>* facetsLater = nullptr);
 // Every drawing view of the document: its content handed over, it marked deleted (2) and its
 // links cut. The document reader calls it right after a read.
 void DeleteAllDrawingViews();

@@ -60,6 +60,58 @@ TEST_F(LinkMgrTest, NumbersStartAtZeroAndFollowTheHighest) {
     EXPECT_EQ(down->kind, 11);
 }
 
+// Many children at once get the records, numbers and order one AddLink a child gives them:
+// from an empty chain, after numbers with a gap, past the highest number a record can hold,
+// with the parent itself and a null among the children.
+TEST_F(LinkMgrTest, ManyChildrenAtOnceAsOneByOne) {
+    const auto describe = [](const EntData* e, const std::vector<EntData*>& all) {
+        std::vector<std::vector<int32_t>> out;
+        for (const LinkRecord* r = e->Links; r; r = r->next) {
+            int32_t other = -1;
+            for (size_t i = 0; i < all.size(); ++i)
+                if (all[i] == r->other)
+                    other = static_cast<int32_t>(i);
+            out.push_back({r->kind, r->direction, r->flag, r->number, other});
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int16_t> before;  // numbers the parent's chain holds already
+        int32_t children;
+    };
+    const Case cases[] = {{"empty", {}, 5}, {"gap", {3, 1, 9}, 4}, {"highest", {32765}, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::vector<int32_t>>> results[2];
+        for (int way = 0; way < 2; ++way) {
+            EntData* parent = Add();
+            std::vector<EntData*> all{parent};
+            for (int16_t n : c.before) {
+                all.push_back(Add());
+                LinkMgr::AddLink(parent, all.back(), 91, n, 1);
+            }
+            std::vector<EntData*> children;
+            for (int32_t i = 0; i < c.children; ++i) {
+                all.push_back(Add());
+                children.push_back(all.back());
+            }
+            children.insert(children.begin() + 1, parent);
+            children.insert(children.begin() + 2, nullptr);
+            if (way == 0)
+                for (EntData* child : children)
+                    LinkMgr::AddLink(parent, child, 92, 0, 1);
+            else
+                LinkMgr::AddLinks(parent, children, 92, 1);
+            for (EntData* e : all)
+                results[way].push_back(describe(e, all));
+        }
+        EXPECT_EQ(results[1], results[0]);
+        EXPECT_EQ(results[1][0].size(), c.before.size() + static_cast<size_t>(c.children));
+    }
+    LinkMgr::AddLinks(nullptr, {Add()}, 92, 1);  // no parent: nothing
+}
+
 TEST_F(LinkMgrTest, SelfLinksAreRefused) {
     EntData* a = Add();
     LinkMgr::AddLink(a, a, 34, 0, 1);

@@ -235,8 +235,11 @@ bool SeedSamples(CurveSampleSet* set, const CurveFitFunction& fn, bool ontoSeed)
 }
 
 // Steps shared by both fits: the starting samples (a seed's, the set's own, or eleven of the
-// function) and the first curve through them. False when nothing could be fitted.
-bool StartCurveFit(CurveSampleSet* set, const CurveFitFunction& fn, bool seedOntoItself) {
+// function) and the first curve through them. With displayLater the curve makes no display
+// points once it is first made: the caller regenerates it with them at the end. False when
+// nothing could be fitted.
+bool StartCurveFit(CurveSampleSet* set, const CurveFitFunction& fn, bool seedOntoItself,
+                   bool displayLater) {
     Progress().Advance(kProgressSpinner);
     if (set->Count() == 0 && set->curve) {
         if (!SeedSamples(set, fn, seedOntoItself)) {
@@ -244,6 +247,8 @@ bool StartCurveFit(CurveSampleSet* set, const CurveFitFunction& fn, bool seedOnt
             return false;
         }
         // The seed's ends are the function's: it takes the function's end tangents.
+        if (displayLater)
+            set->curve->displayDeferred = true;
         if (set->context.endSlopes)
             SetFitEndSlopes(set->curve.get(), set->tangents.data(), set->Count());
         return true;
@@ -273,6 +278,8 @@ bool StartCurveFit(CurveSampleSet* set, const CurveFitFunction& fn, bool seedOnt
         if (!SetBSplineFromPoints(set->points.data(), set->Count(), 1, &made) || made == nullptr)
             return false;
         set->curve.reset(made);
+        if (displayLater)
+            made->displayDeferred = true;
         if (set->context.endSlopes)
             SetFitEndSlopes(made, set->tangents.data(), set->Count());
     }
@@ -284,10 +291,10 @@ bool StartCurveFit(CurveSampleSet* set, const CurveFitFunction& fn, bool seedOnt
 int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
     if (set == nullptr || !fn)
         return 0;
-    if (!StartCurveFit(set, fn, false))
-        return 0;
     // The refits measure the samples against the fit's edge only: its display waits for the
     // last regeneration below.
+    if (!StartCurveFit(set, fn, false, true))
+        return 0;
     set->curve->displayDeferred = true;
     for (const Probe& probe : kFixedProbes)
         RefineCurveFit(probe.t, probe.w, set, fn);
@@ -367,7 +374,7 @@ int16_t ResampleCurveFit(int32_t n, CurveSampleSet* set, const CurveFitFunction&
 int16_t FitCurveSamplesByDoubling(CurveSampleSet* set, const CurveFitFunction& fn) {
     if (set == nullptr || !fn)
         return 0;
-    if (!StartCurveFit(set, fn, true))
+    if (!StartCurveFit(set, fn, true, false))
         return 0;
     int32_t n = kStartSamples;
     while (n < 1000 && !CheckCurveFit(set, fn)) {

@@ -165,6 +165,48 @@ void LinkMgr::AddLink(EntData* parent, EntData* child, uint8_t kind, int16_t num
     AppendRecord(child, down);
 }
 
+void LinkMgr::AddLinks(EntData* parent, const std::vector<EntData*>& children, uint8_t kind,
+                       uint8_t flag) {
+    if (!parent)
+        return;
+    // The highest number and the end of the parent's chain, kept up to date as the records
+    // are appended: each child gets the number AddLink would give it.
+    int32_t highest = -1;
+    LinkRecord** tail = &parent->Links;
+    for (LinkRecord* r = parent->Links; r; r = r->next) {
+        if (r->number > highest)
+            highest = r->number;
+        tail = &r->next;
+    }
+    for (EntData* child : children) {
+        if (!child || child == parent)
+            continue;
+        const auto number = static_cast<int16_t>(highest + 1);
+        LinkRecord* up = NewRecord();
+        LinkRecord* down = NewRecord();
+        if (!up || !down) {
+            FreeRecord(up);
+            FreeRecord(down);
+            continue;
+        }
+        up->kind = down->kind = kind;
+        up->flag = down->flag = flag;
+        up->number = down->number = number;
+        up->direction = LINK_DIR_TO_CHILD;
+        up->other = child;
+        up->otherId = child->GetId();
+        down->direction = LINK_DIR_TO_PARENT;
+        down->other = parent;
+        down->otherId = parent->GetId();
+        up->next = nullptr;
+        *tail = up;
+        tail = &up->next;
+        AppendRecord(child, down);
+        if (number > highest)
+            highest = number;
+    }
+}
+
 void LinkMgr::AddChildRecord(EntData* entity, EntData* child, int16_t number, uint8_t kind) {
     AddLinkRecord(entity, child, kind + LINK_DIR_TO_CHILD * 256 + 1 * 65536, number, nullptr, 0);
 }

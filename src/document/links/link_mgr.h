@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class EntData;
 class qenList;
@@ -66,6 +67,9 @@ namespace LinkMgr {
 // Makes both records of a link; nothing when parent is child or a record cannot be made.
 // Number 0 takes the next free number of the parent's chain.
 void AddLink(EntData* parent, EntData* child, uint8_t kind, int16_t number, uint8_t flag);
+// AddLink(parent, child, kind, 0, flag) for each child in turn, with the parent's chain walked
+// once instead of once a child (a drawing view takes thousands of curves at a time).
+void AddLinks(EntData* parent, const std::vector<EntData*>& children, uint8_t kind, uint8_t flag);
 // One direction-1 record (flag 1) on entity pointing at child, without its partner.
 void AddChildRecord(EntData* entity, EntData* child, int16_t number, uint8_t kind);
 // One record; packed = kind + direction * 256 + flag * 65536; number 0 takes the next free one;

@@ -198,7 +198,10 @@ void FONT_LoadSystemFonts() {
     table.SortSystemFonts();
 }
 
-void FONT_FreeSystemFonts() {}
+void FONT_FreeSystemFonts() {
+    // The program's own faces leave with the table that listed them.
+    plat::UnregisterFontFiles();
+}
 
 void FONT_FreeTable() { FONT_FreeSystemFonts(); }
 

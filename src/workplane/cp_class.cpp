@@ -171,6 +171,7 @@ uint8_t CPClass::GetShownMirror() { return gShownMirror; }
 void CPClass::ResetShared() {
     gShownMirror = 0;
     gLastSearchSteps = 0;
+    SetDimOffPlane(false);
 }
 
 int32_t CPClass::GetLastSearchSteps() { return gLastSearchSteps; }

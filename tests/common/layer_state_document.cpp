@@ -15,6 +15,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/selection/select_set.h"
+#include "document/selection/selection_commands.h"
 #include "document/undo/undo_list.h"
 #endif
 
@@ -23,6 +24,10 @@ namespace zdtest {
 void ResetDocumentState() {
 #ifdef ZD_TEST_HAS_DOCUMENT
     Select_Destroy();
+    // Show Points' default (Ctrl+D with nothing selected) and the eyedropper's filter are
+    // the run's, off and all on at start.
+    ShowPoints_Default() = 0;
+    Eyedropper_ResetFilter();
     // The document takes its entities, undo history and layer tree with it.
     delete gDocument;
     gDocument = nullptr;

@@ -5,6 +5,7 @@
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "base/memory.h"
+#include "base/named_color_table.h"
 #include "base/product_table.h"
 #include "base/progress_sink.h"
 #include "base/run_state.h"
@@ -42,6 +43,7 @@ void ResetFoundationState() {
     Win_SetFreeMemorySource(nullptr);
     ProductTable::Reset();
     TickTimer_Reset();
+    NamedColorTable_Delete();
 #endif
 }
 

@@ -79,6 +79,7 @@ void ResetModelState() {
 #endif
 #ifdef ZD_TEST_HAS_WORKPLANE
     CPClass::DropPendingPlane();
+    CPClass::ResetShared();
     gWorkPlane = nullptr;
 #endif
 #ifdef ZD_TEST_HAS_DRAFTING

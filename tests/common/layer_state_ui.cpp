@@ -142,6 +142,7 @@
 #include "dimcmds/smart_dim_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/text_font_palette.h"
 #endif
 #ifdef ZD_TEST_HAS_TOOLKIT
@@ -294,6 +295,7 @@ void ResetInterfaceState() {
     SelectFontDlg_Forget();
     SelectDimFontDlg_Forget();
     DesignExplorer_Forget();
+    EntEditDlg_Forget();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();

@@ -381,6 +381,8 @@ void qenEntEditDlgC::Apply() {
 
 qenEntEditDlgC* EntEditDlg_Palette() { return gPalette; }
 
+void EntEditDlg_Forget() { gPalette = nullptr; }
+
 const char* EntEditDlg_KindKeyName(int32_t kindId) {
     for (const KeyName& k : kKeyNames)
         if (k.id == kindId)

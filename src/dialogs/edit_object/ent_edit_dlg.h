@@ -62,6 +62,8 @@ void EntEditDlg_Update(int16_t refreshOnly);
 void EntEditDlg_ResetPlacement(int16_t keepShown);
 // The palette while it exists (tests and the pages).
 qenEntEditDlgC* EntEditDlg_Palette();
+// Forgets the palette whose windows went with the window system (tests).
+void EntEditDlg_Forget();
 // The control key of the control at a 1-based position of a page ("POINT c3").
 std::string EntEditDlg_ControlKeyName(const qenEntEditCtlPage* page, int32_t position);
 // The key name of a page kind id; null for the ids that have none.

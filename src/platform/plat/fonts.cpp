@@ -4,11 +4,13 @@
 #include "platform/plat/qt_support.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
@@ -103,8 +105,16 @@ bool RegisterPinnedFonts() {
     return result;
 }
 
+namespace {
+// The program's own font files registered with the GUI application, by path, with their ids.
+std::map<std::string, int>& OwnFontFiles() {
+    static std::map<std::string, int> files;
+    return files;
+}
+}  // namespace
+
 int RegisterFontFiles(const std::string& folder) {
-    static std::set<std::string> registered;
+    std::map<std::string, int>& registered = OwnFontFiles();
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec))
         return 0;
@@ -115,13 +125,25 @@ int RegisterFontFiles(const std::string& folder) {
         if (ext != ".ttf" && ext != ".otf")
             continue;
         const std::string path = entry.path().string();
-        if (registered.count(path) ||
-            QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0) {
-            registered.insert(path);
+        if (registered.count(path)) {
+            ++count;
+            continue;
+        }
+        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+        if (id >= 0) {
+            registered.emplace(path, id);
             ++count;
         }
     }
     return count;
+}
+
+void UnregisterFontFiles() {
+    std::map<std::string, int>& registered = OwnFontFiles();
+    if (!registered.empty() && QGuiApplication::instance())
+        for (const auto& [path, id] : registered)
+            QFontDatabase::removeApplicationFont(id);
+    registered.clear();
 }
 
 std::vector<FontFamily> FontFamilies() {

@@ -25,6 +25,8 @@ bool RegisterPinnedFonts();
 // Registers the program's own font files (every .ttf and .otf of the folder) with the GUI
 // application, each file once; answers how many files of the folder are registered.
 int RegisterFontFiles(const std::string& folder);
+// Takes the files RegisterFontFiles registered out of the GUI application again.
+void UnregisterFontFiles();
 
 // A font family of the system (and the program's own), as the font lists show it.
 struct FontFamily {

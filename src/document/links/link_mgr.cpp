@@ -126,6 +126,31 @@ void SaveChain(int16_t saveUndo, EntData* entity) {
         DocUndo()->SaveLinks(entity);
 }
 
+// The two records of one link: the parent's, pointing to the child, and the child's, pointing
+// back. False (neither made) when memory runs out.
+bool NewRecordPair(EntData* parent, EntData* child, uint8_t kind, int16_t number, uint8_t flag,
+                   LinkRecord** upOut, LinkRecord** downOut) {
+    LinkRecord* up = NewRecord();
+    LinkRecord* down = NewRecord();
+    if (!up || !down) {
+        FreeRecord(up);
+        FreeRecord(down);
+        return false;
+    }
+    up->kind = down->kind = kind;
+    up->flag = down->flag = flag;
+    up->number = down->number = number;
+    up->direction = LINK_DIR_TO_CHILD;
+    up->other = child;
+    up->otherId = child->GetId();
+    down->direction = LINK_DIR_TO_PARENT;
+    down->other = parent;
+    down->otherId = parent->GetId();
+    *upOut = up;
+    *downOut = down;
+    return true;
+}
+
 } // namespace
 
 const char* LINK_KindName(uint8_t kind) { return kind < 128 ? kKindNames[kind] : nullptr; }
@@ -145,22 +170,10 @@ void LinkMgr::AddLink(EntData* parent, EntData* child, uint8_t kind, int16_t num
         return;
     if (number == 0)
         number = NextLinkNumber(parent->Links);
-    LinkRecord* up = NewRecord();
-    LinkRecord* down = NewRecord();
-    if (!up || !down) {
-        FreeRecord(up);
-        FreeRecord(down);
+    LinkRecord* up = nullptr;
+    LinkRecord* down = nullptr;
+    if (!NewRecordPair(parent, child, kind, number, flag, &up, &down))
         return;
-    }
-    up->kind = down->kind = kind;
-    up->flag = down->flag = flag;
-    up->number = down->number = number;
-    up->direction = LINK_DIR_TO_CHILD;
-    up->other = child;
-    up->otherId = child->GetId();
-    down->direction = LINK_DIR_TO_PARENT;
-    down->other = parent;
-    down->otherId = parent->GetId();
     AppendRecord(parent, up);
     AppendRecord(child, down);
 }
@@ -182,22 +195,10 @@ void LinkMgr::AddLinks(EntData* parent, const std::vector<EntData*>& children, u
         if (!child || child == parent)
             continue;
         const auto number = static_cast<int16_t>(highest + 1);
-        LinkRecord* up = NewRecord();
-        LinkRecord* down = NewRecord();
-        if (!up || !down) {
-            FreeRecord(up);
-            FreeRecord(down);
+        LinkRecord* up = nullptr;
+        LinkRecord* down = nullptr;
+        if (!NewRecordPair(parent, child, kind, number, flag, &up, &down))
             continue;
-        }
-        up->kind = down->kind = kind;
-        up->flag = down->flag = flag;
-        up->number = down->number = number;
-        up->direction = LINK_DIR_TO_CHILD;
-        up->other = child;
-        up->otherId = child->GetId();
-        down->direction = LINK_DIR_TO_PARENT;
-        down->other = parent;
-        down->otherId = parent->GetId();
         up->next = nullptr;
         *tail = up;
         tail = &up->next;

@@ -2,6 +2,7 @@
 #include "base/memory.h"
 
 #include "base/alert_sink.h"
+#include "base/detached_work.h"
 
 #include "base/win_memory.h"
 #include "base/run_state.h"
@@ -29,6 +30,11 @@ bool InjectedFailure() {
 }
 
 void MarkFailure() {
+    // Detached work is done again on the main thread, which marks its own failure.
+    if (InDetachedWork()) {
+        SpoilDetachedWork();
+        return;
+    }
     gRunState.errorCode = -100;
 }
 

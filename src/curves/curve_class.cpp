@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "base/detached_work.h"
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "base/run_state.h"
@@ -45,21 +46,27 @@ void ResetSplitPieces() {
 
 namespace {
 
-// Clears the application's two interruption flags for the duration of a kernel call.
+// Clears the application's two interruption flags for the duration of a kernel call (detached
+// work leaves them alone: the main thread holds them off while it waits for it).
 class InterruptionFlagsOff {
 public:
-    InterruptionFlagsOff() {
+    InterruptionFlagsOff() : touch_(!InDetachedWork()) {
+        if (!touch_)
+            return;
         escape_ = gRunState.escapeAllowed;
         companion_ = gRunState.progressAllowed;
         gRunState.escapeAllowed = 0;
         gRunState.progressAllowed = 0;
     }
     ~InterruptionFlagsOff() {
+        if (!touch_)
+            return;
         gRunState.escapeAllowed = escape_;
         gRunState.progressAllowed = companion_;
     }
 
 private:
+    bool touch_ = true;
     uint8_t escape_ = 1;
     uint8_t companion_ = 1;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/detached_work.h"
 #include "base/log.h"
 #include "base/memory.h"
 #include "document/dcm_list.h"
@@ -41,8 +42,10 @@ EntData::EntData(const EntData& /*other*/) : EntData() { LOGGER_Assert("0", __FI
 EntData::~EntData() {
     if (DisplayColourOverride(this, nullptr))
         SetDisplayColourOverride(nullptr, nullptr);
-    if (DocUndo())
-        DocUndo()->ForgetEntity(this);  // no undo action keeps a pointer to a destroyed entity
+    // No undo action keeps a pointer to a destroyed entity (one made by detached work never
+    // reached the undo history).
+    if (DocUndo() && !InDetachedWork())
+        DocUndo()->ForgetEntity(this);
     MemFree(DPts);
     DPts = nullptr;
     NumDPts = 0;

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "base/detached_work.h"
 #include "document/active_view.h"
 #include "document/ent_data.h"
 #include "document/ent_data_draw.h"
@@ -107,7 +108,9 @@ void EntData::UpdateExtents(int16_t flags) {
     if ((flags & 3) || IsEmpty(c.modelMin)) {
         SetEmpty(&c.modelMin, &c.modelMax);
         GetExtents(2, &c.modelMin, &c.modelMax);
-        if (gDocument)
+        // Detached work's entities are not the document's yet: its extents change when they are
+        // added.
+        if (gDocument && !InDetachedWork())
             gDocument->extentsDirty = 1;
     }
     if (flags & 7) {

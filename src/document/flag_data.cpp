@@ -1,6 +1,7 @@
 // The entity header record, the entity id counter and the shading record.
 #include "document/flag_data.h"
 
+#include "base/detached_work.h"
 #include "base/memory.h"
 #include "document/stream/byte_scrambler.h"
 #include "document/stream/doc_container.h"
@@ -26,6 +27,8 @@ int32_t GetEntityIdCounter() { return gNextEntityId; }
 void SetEntityIdCounter(int32_t next) { gNextEntityId = next < 1 ? 1 : next; }
 
 int32_t TakeNextEntityId() {
+    if (InDetachedWork())
+        return TakeDetachedId();
     const int32_t id = gNextEntityId;
     // Ids stay positive; a counter at the top of the range starts over rather than overflow.
     gNextEntityId = gNextEntityId == INT32_MAX ? 1 : gNextEntityId + 1;

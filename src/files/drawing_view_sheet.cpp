@@ -5,7 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "base/detached_work.h"
 #include "base/qen_list.h"
 #include "base/run_state.h"
 #include "document/doc_extents.h"
@@ -26,6 +29,8 @@
 #include "dimensions/dimen_class.h"
 #include "drafting/hatch_class.h"
 #include "drafting/pict_class.h"
+#include "document/flag_data.h"
+#include "kernel/kernel_parallel_run.h"
 #include "entities/text_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -52,13 +57,93 @@ Matrix3D PlacementMatrix(const DrawingViewPlacement& p) {
     return m;
 }
 
-// One member on the sheet (null for a kind that is not copied).
+bool gFitOnWorkers = true;
+int64_t gFitsTakenAhead = 0;
+
+// A curve's projection onto the view plane fitted ahead of its copy on a worker: the fitted
+// spline, the ids its making took there and which of them is the spline's own.
+struct Prefit {
+    EntData* flat = nullptr;
+    int32_t idsTaken = 0;
+    int32_t ownId = 0;
+};
+using Prefits = std::unordered_map<EntData*, Prefit>;
+
+// The fitted projection of a curve made ahead, given the id it takes when made here: the ids
+// its making took are taken in turn now, as they would have been. Null when there is none.
+EntData* TakePrefit(EntData* member, Prefits* prefits) {
+    if (!prefits)
+        return nullptr;
+    auto it = prefits->find(member);
+    if (it == prefits->end())
+        return nullptr;
+    const Prefit p = it->second;
+    prefits->erase(it);
+    int32_t own = 0;
+    for (int32_t i = 1; i <= p.idsTaken; ++i) {
+        const int32_t id = TakeNextEntityId();
+        if (i == p.ownId)
+            own = id;
+    }
+    p.flat->Header.id = own;
+    ++gFitsTakenAhead;
+    return p.flat;
+}
+
+// Whether a member's sheet copy starts with its projection onto the view plane (lines and points
+// are projected point by point: nothing to fit ahead).
+bool ProjectedCurve(EntData* member) {
+    return member && member->GetCategory() == ENT_CATEGORY_CURVE && !member->IsType(QEN_LINE) &&
+           !member->IsType(QEN_POINT) && dynamic_cast<CurveClass*>(member) != nullptr;
+}
+
+// The projections of the curves onto the view plane, fitted several at a time on the workers.
+// Each is made as its copy would make it, detached from the document: its ids its own, nothing
+// shown or reported. What is kept is a fitted spline whose making needed nothing of the main
+// thread; any other result is let go of and made again as the copy is made.
+Prefits PrefitProjections(const std::vector<EntData*>& curves, const Pt3D& viewDirection) {
+    Prefits prefits;
+    if (!gFitOnWorkers || curves.size() < 2)
+        return prefits;
+    std::vector<Prefit> made(curves.size());
+    {
+        // The workers leave the interruption flags alone: they stay off until all are done.
+        const uint8_t escape = gRunState.escapeAllowed;
+        const uint8_t progress = gRunState.progressAllowed;
+        gRunState.escapeAllowed = 0;
+        gRunState.progressAllowed = 0;
+        KernelRunParallel(static_cast<int>(curves.size()), [&](int i) {
+            DetachedWork detached;
+            auto* curve = dynamic_cast<CurveClass*>(curves[static_cast<size_t>(i)]);
+            EntData* flat = curve ? curve->ProjectToPlane(Pt3D(0, 0, 0), viewDirection, 0) : nullptr;
+            if (!flat)
+                return;
+            if (detached.Spoiled() || !dynamic_cast<BSplClass*>(flat) || flat->Links ||
+                flat->Header.id < 1 || flat->Header.id > detached.IdsTaken()) {
+                delete flat;
+                return;
+            }
+            made[static_cast<size_t>(i)] = Prefit{flat, detached.IdsTaken(), flat->Header.id};
+        });
+        gRunState.escapeAllowed = escape;
+        gRunState.progressAllowed = progress;
+    }
+    for (size_t i = 0; i < curves.size(); ++i)
+        if (made[i].flat)
+            prefits.emplace(curves[i], made[i]);
+    return prefits;
+}
+
+// One member on the sheet (null for a kind that is not copied); a curve's projection taken from
+// those fitted ahead when it is there.
 EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& viewTransform,
-                   const Matrix3D& placement) {
+                   const Matrix3D& placement, Prefits* prefits = nullptr) {
     Matrix3D identity;
     if (member->GetCategory() == ENT_CATEGORY_CURVE) {
         auto* curve = dynamic_cast<CurveClass*>(member);
-        EntData* flat = curve ? curve->ProjectToPlane(Pt3D(0, 0, 0), viewDirection, 0) : nullptr;
+        EntData* flat = TakePrefit(member, prefits);
+        if (!flat && curve)
+            flat = curve->ProjectToPlane(Pt3D(0, 0, 0), viewDirection, 0);
         if (!flat)
             return nullptr;
         flat->Header.lineStyle = member->Header.lineStyle;
@@ -335,6 +420,27 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
     const int16_t render = view->settings.renderMode;
     const bool shaded = render == 17 || render == 19;
     const double scale = view->GetScale();
+    // The curves whose copies start with a projection, in the order they are copied below.
+    std::vector<EntData*> projected;
+    std::unordered_set<EntData*> seen;
+    auto take = [&](EntData* e) {
+        if (ProjectedCurve(e) && seen.insert(e).second)
+            projected.push_back(e);
+    };
+    for (EntData* member : members) {
+        if (shaded) {
+            if (view->settings.lineMode != 0)
+                take(member);
+        } else if (member->IsType(QEN_GROUP)) {
+            if (auto* source = dynamic_cast<GroupClass*>(member))
+                for (EntData* part : source->Members())
+                    if (part && part->IsDeleted(255) == 0)
+                        take(part);
+        } else if (!member->IsType(QEN_HATCH)) {
+            take(member);
+        }
+    }
+    Prefits prefits = PrefitProjections(projected, viewDirection);
     if (shaded) {
         // The rendered picture, the curves when the view also draws lines, and the dimensions.
         if (EntData* picture = SheetImage(view))
@@ -342,7 +448,7 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
         for (EntData* member : members) {
             EntData* copy = nullptr;
             if (member->GetCategory() == ENT_CATEGORY_CURVE && view->settings.lineMode != 0)
-                copy = SheetCopy(member, viewDirection, viewTransform, placement);
+                copy = SheetCopy(member, viewDirection, viewTransform, placement, &prefits);
             else if (member->IsType(QEN_DIMENSION))
                 copy = SheetDimension(member, viewTransform, placement, scale);
             if (copy)
@@ -388,7 +494,8 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
             for (EntData* part : source->Members()) {
                 if (!part || part->IsDeleted(255) != 0)
                     continue;
-                if (EntData* copy = SheetCopy(part, viewDirection, viewTransform, placement)) {
+                if (EntData* copy =
+                        SheetCopy(part, viewDirection, viewTransform, placement, &prefits)) {
                     parts.Append(copy);
                     list->push_back(copy);
                     last = copy;
@@ -402,9 +509,12 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
             }
             continue;
         }
-        if (EntData* copy = SheetCopy(member, viewDirection, viewTransform, placement))
+        if (EntData* copy = SheetCopy(member, viewDirection, viewTransform, placement, &prefits))
             list->push_back(copy);
     }
+    // A curve met twice leaves its second fit unused.
+    for (auto& [member, p] : prefits)
+        delete p.flat;
     std::vector<EntData*> made(list->begin() + static_cast<std::ptrdiff_t>(first), list->end());
     // Dimensions carry the drawing scale they are shown at; every copy is a model entity.
     for (EntData* e : made) {
@@ -415,6 +525,14 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
     ScaleSheetPens(made, scale);
     SetExtentsStale(1);
 }
+
+bool DrawingView_SetFitOnWorkers(bool on) {
+    const bool before = gFitOnWorkers;
+    gFitOnWorkers = on;
+    return before;
+}
+
+int64_t DrawingView_FitsTakenAhead() { return gFitsTakenAhead; }
 
 void DrawingView_FacetSheetSolids(const std::vector<EntData*>& solids) {
     if (!gRunState.regenAllowed)

@@ -30,6 +30,12 @@ enum : int16_t {
 };
 void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* list,
                                    int16_t rebuildSolidDisplay);
+// Whether the projections of a view's curves onto the sheet are fitted several at a time on the
+// workers before the copies are made in turn (the default), or each as its copy is made. The
+// copies, their order and their ids are the same either way. Answers the setting before.
+bool DrawingView_SetFitOnWorkers(bool on);
+// How many sheet copies have taken a projection fitted ahead on the workers so far.
+int64_t DrawingView_FitsTakenAhead();
 // The facets of sheet solids whose edges were made with kSheetSolidFacetsLater, as their
 // display would have made them: their meshes several at a time on the workers, then each
 // solid's facets read out in turn. Entities other than solids are passed over.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/detached_work.h"
 #include "base/istring.h"
 #include "base/run_state.h"
 #include "base/text_utils.h"
@@ -64,6 +65,11 @@ void GEI_ComposeErrorText(const KernelResult& result, EntData* entity, const cha
 }
 
 void GEI_ReportError(const KernelResult& result, EntData* entity, const char* text) {
+    // Detached work reports nothing: the main thread does it again and reports there.
+    if (InDetachedWork()) {
+        SpoilDetachedWork();
+        return;
+    }
     if (!gReporting || gReportOpen)
         return;
     char message[256];

@@ -13,6 +13,7 @@
 
 #include "curves/curve_class.h"
 #include "document/document.h"
+#include "document/flag_data.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
@@ -204,4 +205,60 @@ TEST_F(SheetSolidsTogether, FacetedTogetherAsEachAsItIsDissolved) {
     }
     // None at all: nothing happens.
     DrawingView_FacetSheetSolids({});
+}
+
+// The views' curves projected and fitted several at a time on the workers make the same sheet as
+// each fitted as its copy is made: the same entities in the same order, with the same ids, kinds,
+// points and display points to the bit.
+TEST_F(SheetSolidsTogether, CurvesFittedOnWorkersAsEachInTurn) {
+    for (AuxViewClass* v : views_)
+        ASSERT_EQ(v->RebuildPasses(), 1);
+    auto exact = [](EntData* e) {
+        std::string s = "id " + std::to_string(e->Header.id) + " " +
+                        std::to_string(e->IsType(0)) + "/" + std::to_string(e->Header.subtype);
+        char buf[100];
+        for (int32_t i = 0; e->Pts && i < e->NumDefPts; ++i) {
+            std::snprintf(buf, sizeof buf, " p(%a %a %a)", e->Pts[i].x, e->Pts[i].y, e->Pts[i].z);
+            s += buf;
+        }
+        for (int32_t i = 0; e->DPts && i < e->NumDPts; ++i) {
+            std::snprintf(buf, sizeof buf, " d(%a %a %a)", e->DPts[i].x, e->DPts[i].y,
+                          e->DPts[i].z);
+            s += buf;
+        }
+        return s + " |" + Describe(e);
+    };
+    const int32_t start = GetEntityIdCounter();
+    std::vector<std::string> byWay[2];
+    int32_t endCounter[2] = {0, 0};
+    int64_t ahead[2] = {0, 0};
+    for (int way = 0; way < 2; ++way) {
+        const bool before = DrawingView_SetFitOnWorkers(way == 1);
+        SetEntityIdCounter(start);
+        const int64_t taken = DrawingView_FitsTakenAhead();
+        for (AuxViewClass* v : views_) {
+            std::vector<EntData*> sheet;
+            DrawingView_MakeSheetEntities(v, &sheet, kSheetSolidDisplayNone);
+            for (EntData* e : sheet)
+                byWay[way].push_back(exact(e));
+            for (EntData* e : sheet)
+                delete e;
+        }
+        ahead[way] = DrawingView_FitsTakenAhead() - taken;
+        endCounter[way] = GetEntityIdCounter();
+        DrawingView_SetFitOnWorkers(before);
+    }
+    RecordProperty("fitted_ahead", std::to_string(ahead[1]));
+    EXPECT_EQ(ahead[0], 0);
+    EXPECT_GT(ahead[1], 0) << "no curve was fitted on the workers";
+    EXPECT_EQ(endCounter[1], endCounter[0]);
+    ASSERT_EQ(byWay[1].size(), byWay[0].size());
+    for (size_t k = 0; k < byWay[0].size(); ++k)
+        EXPECT_EQ(byWay[1][k], byWay[0][k]) << k;
+    if (const char* dump = std::getenv("ZD_SHEET_FITS_DUMP"))
+        if (FILE* f = std::fopen(dump, "w")) {
+            for (const std::string& e : byWay[1])
+                std::fprintf(f, "%s\n", e.c_str());
+            std::fclose(f);
+        }
 }

@@ -60,6 +60,25 @@ Matrix3D PlacementMatrix(const DrawingViewPlacement& p) {
 bool gFitOnWorkers = true;
 int64_t gFitsTakenAhead = 0;
 
+// The interruption flags held off while the workers fit: they leave them alone.
+class InterruptionsHeldOff {
+public:
+    InterruptionsHeldOff() : escape_(gRunState.escapeAllowed), progress_(gRunState.progressAllowed) {
+        gRunState.escapeAllowed = 0;
+        gRunState.progressAllowed = 0;
+    }
+    ~InterruptionsHeldOff() {
+        gRunState.escapeAllowed = escape_;
+        gRunState.progressAllowed = progress_;
+    }
+    InterruptionsHeldOff(const InterruptionsHeldOff&) = delete;
+    InterruptionsHeldOff& operator=(const InterruptionsHeldOff&) = delete;
+
+private:
+    uint8_t escape_;
+    uint8_t progress_;
+};
+
 // A curve's projection onto the view plane fitted ahead of its copy on a worker: the fitted
 // spline, the ids its making took there and which of them is the spline's own.
 struct Prefit {
@@ -107,15 +126,16 @@ Prefits PrefitProjections(const std::vector<EntData*>& curves, const Pt3D& viewD
         return prefits;
     std::vector<Prefit> made(curves.size());
     {
-        // The workers leave the interruption flags alone: they stay off until all are done.
-        const uint8_t escape = gRunState.escapeAllowed;
-        const uint8_t progress = gRunState.progressAllowed;
-        gRunState.escapeAllowed = 0;
-        gRunState.progressAllowed = 0;
+        const InterruptionsHeldOff heldOff;
         KernelRunParallel(static_cast<int>(curves.size()), [&](int i) {
             DetachedWork detached;
             auto* curve = dynamic_cast<CurveClass*>(curves[static_cast<size_t>(i)]);
-            EntData* flat = curve ? curve->ProjectToPlane(Pt3D(0, 0, 0), viewDirection, 0) : nullptr;
+            EntData* flat = nullptr;
+            try {
+                flat = curve ? curve->ProjectToPlane(Pt3D(0, 0, 0), viewDirection, 0) : nullptr;
+            } catch (...) {
+                return;  // made again, and failing as it does, on the main thread
+            }
             if (!flat)
                 return;
             if (detached.Spoiled() || !dynamic_cast<BSplClass*>(flat) || flat->Links ||
@@ -125,8 +145,6 @@ Prefits PrefitProjections(const std::vector<EntData*>& curves, const Pt3D& viewD
             }
             made[static_cast<size_t>(i)] = Prefit{flat, detached.IdsTaken(), flat->Header.id};
         });
-        gRunState.escapeAllowed = escape;
-        gRunState.progressAllowed = progress;
     }
     for (size_t i = 0; i < curves.size(); ++i)
         if (made[i].flat)

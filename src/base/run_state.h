@@ -17,3 +17,19 @@ extern RunState gRunState;
 
 // Back to the values above (start of a run, tests).
 void RunState_Reset();
+
+// Clears the two interruption flags (Escape and progress) while it lives, for a kernel call,
+// and gives back what they were. Detached work on a worker leaves them alone: the main thread
+// holds them off while it waits for that work.
+class InterruptionsOff {
+public:
+    InterruptionsOff();
+    ~InterruptionsOff();
+    InterruptionsOff(const InterruptionsOff&) = delete;
+    InterruptionsOff& operator=(const InterruptionsOff&) = delete;
+
+private:
+    bool touch_;
+    uint8_t escape_ = 1;
+    uint8_t progress_ = 1;
+};

@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "base/detached_work.h"
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "base/run_state.h"
@@ -45,31 +44,6 @@ void ResetSplitPieces() {
 }
 
 namespace {
-
-// Clears the application's two interruption flags for the duration of a kernel call (detached
-// work leaves them alone: the main thread holds them off while it waits for it).
-class InterruptionFlagsOff {
-public:
-    InterruptionFlagsOff() : touch_(!InDetachedWork()) {
-        if (!touch_)
-            return;
-        escape_ = gRunState.escapeAllowed;
-        companion_ = gRunState.progressAllowed;
-        gRunState.escapeAllowed = 0;
-        gRunState.progressAllowed = 0;
-    }
-    ~InterruptionFlagsOff() {
-        if (!touch_)
-            return;
-        gRunState.escapeAllowed = escape_;
-        gRunState.progressAllowed = companion_;
-    }
-
-private:
-    bool touch_ = true;
-    uint8_t escape_ = 1;
-    uint8_t companion_ = 1;
-};
 
 // The nearest point of a polyline's segments (each foot clamped to its segment); the first of
 // equal candidates stays. Answers the winning segment index (-1 when there is none).
@@ -273,7 +247,7 @@ int16_t CurveClass::Evaluate(int16_t, double t, Pt3D* pt, Pt3D* tan) {
         return 1;
     }
     {
-        InterruptionFlagsOff quiet;
+        const InterruptionsOff quiet;
         if (GEI_CurvePointAt(this, t, pt, tan))
             return 1;
     }
@@ -526,7 +500,7 @@ CurveSampler::CurveSampler(CurveClass* curve) : curve_(curve) {
     // case); every other curve first from its edge, as the base's Evaluate does.
     if (!curve || curve->IsType(QEN_POINT) || dynamic_cast<LineClass*>(curve))
         return;
-    InterruptionFlagsOff quiet;
+    const InterruptionsOff quiet;
     GEI_EnsureEntity(curve);
     auto edge = std::make_unique<KernelEdgeEvaluator>(GEI_GetEdge(curve));
     if (edge->Valid())
@@ -539,7 +513,7 @@ int16_t CurveSampler::At(double t, Pt3D* pt, Pt3D* tan) {
     if (!curve_)
         return 0;
     if (edge_ && std::isfinite(t)) {
-        InterruptionFlagsOff quiet;
+        const InterruptionsOff quiet;
         if (edge_->PointAt(t, pt, tan))
             return 1;
     }

@@ -3,7 +3,6 @@
 // entities, and the evaluation and operations of a curve through its edge. The geometry itself
 // is the kernel's (kernel/curves/kernel_wires.h, kernel/curves/kernel_curve_eval.h).
 #include "curves/curve_kernel.h"
-#include "base/detached_work.h"
 #include "curves/entity_edge_curves.h"
 #include "kernel/queries/kernel_silhouette.h"
 
@@ -334,19 +333,11 @@ bool GEI_RefreshChangedCurve(EntData* curve) {
 bool GEI_RebuildCurveEntity(EntData* curve) {
     if (curve == nullptr)
         return false;
-    // Detached work leaves the flags to the main thread, which holds them off meanwhile.
-    const bool touch = !InDetachedWork();
-    const uint8_t escape = gRunState.escapeAllowed;
-    const uint8_t companion = gRunState.progressAllowed;
-    if (touch) {
-        gRunState.escapeAllowed = 0;
-        gRunState.progressAllowed = 0;
-    }
     BodyData* made = nullptr;
-    const bool ok = GEI_MakeCurveEntity(curve, nullptr, &made) != 0;
-    if (touch) {
-        gRunState.escapeAllowed = escape;
-        gRunState.progressAllowed = companion;
+    bool ok = false;
+    {
+        const InterruptionsOff quiet;
+        ok = GEI_MakeCurveEntity(curve, nullptr, &made) != 0;
     }
     if (!ok)
         return false;

@@ -60,25 +60,6 @@ Matrix3D PlacementMatrix(const DrawingViewPlacement& p) {
 bool gFitOnWorkers = true;
 int64_t gFitsTakenAhead = 0;
 
-// The interruption flags held off while the workers fit: they leave them alone.
-class InterruptionsHeldOff {
-public:
-    InterruptionsHeldOff() : escape_(gRunState.escapeAllowed), progress_(gRunState.progressAllowed) {
-        gRunState.escapeAllowed = 0;
-        gRunState.progressAllowed = 0;
-    }
-    ~InterruptionsHeldOff() {
-        gRunState.escapeAllowed = escape_;
-        gRunState.progressAllowed = progress_;
-    }
-    InterruptionsHeldOff(const InterruptionsHeldOff&) = delete;
-    InterruptionsHeldOff& operator=(const InterruptionsHeldOff&) = delete;
-
-private:
-    uint8_t escape_;
-    uint8_t progress_;
-};
-
 // A curve's projection onto the view plane fitted ahead of its copy on a worker: the fitted
 // spline, the ids its making took there and which of them is the spline's own.
 struct Prefit {
@@ -126,7 +107,8 @@ Prefits PrefitProjections(const std::vector<EntData*>& curves, const Pt3D& viewD
         return prefits;
     std::vector<Prefit> made(curves.size());
     {
-        const InterruptionsHeldOff heldOff;
+        // The interruption flags held off for the workers, which leave them alone.
+        const InterruptionsOff heldOff;
         KernelRunParallel(static_cast<int>(curves.size()), [&](int i) {
             DetachedWork detached;
             auto* curve = dynamic_cast<CurveClass*>(curves[static_cast<size_t>(i)]);

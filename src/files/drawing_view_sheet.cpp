@@ -23,6 +23,8 @@
 #include "math/point_geometry.h"
 #include "model/entity_facets.h"
 #include "curves/circles/circle_class.h"
+#include "curves/conic_class.h"
+#include "curves/ellipse_class.h"
 #include "curves/curve_class.h"
 #include "curves/splines/bspline_class.h"
 #include "curves/hatch_curves.h"
@@ -30,7 +32,9 @@
 #include "drafting/hatch_class.h"
 #include "drafting/pict_class.h"
 #include "document/flag_data.h"
+#include "kernel/kernel_ids.h"
 #include "kernel/kernel_parallel_run.h"
+#include "model/gei_entity.h"
 #include "entities/text_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -66,6 +70,7 @@ struct Prefit {
     EntData* flat = nullptr;
     int32_t idsTaken = 0;
     int32_t ownId = 0;
+    int32_t kernelIdsTaken = 0;
 };
 using Prefits = std::unordered_map<EntData*, Prefit>;
 
@@ -86,15 +91,20 @@ EntData* TakePrefit(EntData* member, Prefits* prefits) {
             own = id;
     }
     p.flat->Header.id = own;
+    // And the kernel ids of its edges, which the same making takes from the kernel's counter.
+    GEI_TakeDetachedIds(GEI_GetEntity(p.flat), p.kernelIdsTaken);
     ++gFitsTakenAhead;
     return p.flat;
 }
 
-// Whether a member's sheet copy starts with its projection onto the view plane (lines and points
-// are projected point by point: nothing to fit ahead).
+// Whether a member's sheet copy starts with a projection fitted onto the view plane (lines and
+// points are projected point by point, circles, ellipses and conics by their own kinds:
+// nothing to fit ahead).
 bool ProjectedCurve(EntData* member) {
     return member && member->GetCategory() == ENT_CATEGORY_CURVE && !member->IsType(QEN_LINE) &&
-           !member->IsType(QEN_POINT) && dynamic_cast<CurveClass*>(member) != nullptr;
+           !member->IsType(QEN_POINT) && dynamic_cast<CurveClass*>(member) != nullptr &&
+           !dynamic_cast<CircleClass*>(member) && !dynamic_cast<EllipseClass*>(member) &&
+           !dynamic_cast<ConicClass*>(member);
 }
 
 // The projections of the curves onto the view plane, fitted several at a time on the workers.
@@ -125,7 +135,8 @@ Prefits PrefitProjections(const std::vector<EntData*>& curves, const Pt3D& viewD
                 delete flat;
                 return;
             }
-            made[static_cast<size_t>(i)] = Prefit{flat, detached.IdsTaken(), flat->Header.id};
+            made[static_cast<size_t>(i)] =
+                Prefit{flat, detached.IdsTaken(), flat->Header.id, detached.KernelIdsTaken()};
         });
     }
     for (size_t i = 0; i < curves.size(); ++i)

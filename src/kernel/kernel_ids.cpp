@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/detached_work.h"
 #include "kernel/occ_body.h"
 
 namespace {
@@ -140,10 +141,36 @@ int32_t GEI_GetIdCounter() {
 }
 
 int32_t GEI_NextId() {
+    // Work detached from the document numbers from 1 on its own; the main thread moves the ids
+    // of what it keeps onto the counter's (GEI_TakeDetachedIds).
+    if (InDetachedWork())
+        return TakeDetachedKernelId();
     return gNextId++;
 }
 
+void GEI_TakeDetachedIds(BodyData* body, int32_t count) {
+    if (count <= 0)
+        return;
+    const int32_t base = gNextId;
+    gNextId += count;
+    if (body == nullptr)
+        return;
+    const auto moved = [base, count](int32_t id) { return id >= 1 && id <= count ? base + id - 1 : id; };
+    std::vector<TopoDS_Shape> keys;
+    for (ShapeIdMap::Iterator it(body->ids); it.More(); it.Next())
+        keys.push_back(it.Key());
+    for (const TopoDS_Shape& key : keys)
+        if (int32_t* id = body->ids.ChangeSeek(key))
+            *id = moved(*id);
+    body->ownId = moved(body->ownId);
+}
+
 int32_t GEI_SyncBodyIdCounter(const BodyData* body) {
+    // Detached work's ids are its own: the counter is the main thread's.
+    if (InDetachedWork()) {
+        SpoilDetachedWork();
+        return gNextId;
+    }
     if (body == nullptr)
         return gNextId;
     for (const ShapeIndexMap* map : {&body->Edges(), &body->Faces()})

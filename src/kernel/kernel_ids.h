@@ -19,6 +19,10 @@ void GEI_ResetIdCounter();
 int32_t GEI_GetIdCounter();
 // Takes the next id (the counter's value, then increments it).
 int32_t GEI_NextId();
+// Takes count ids from the counter, as many as work detached from the document took of its
+// own, and moves the body's ids 1 to count onto them in order (the numbers a run on this
+// thread would have given).
+void GEI_TakeDetachedIds(BodyData* body, int32_t count);
 // Raises the counter above every id of the body's edges and faces; returns the counter.
 int32_t GEI_SyncBodyIdCounter(const BodyData* body);
 

@@ -21,6 +21,7 @@
 #include "facets/facet_cache.h"
 #include "files/drawing_view_sheet.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_ids.h"
 #include "kernel/ops/body_boolean.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
@@ -226,15 +227,30 @@ TEST_F(SheetSolidsTogether, CurvesFittedOnWorkersAsEachInTurn) {
                           e->DPts[i].z);
             s += buf;
         }
+        // The kernel ids of the copy's body, in the body's own order.
+        if (BodyData* body = GEI_GetEntity(e)) {
+            s += " own " + std::to_string(GEI_GetEntityId(KernelRef::Of(body)));
+            for (int16_t kind : {1, 2}) {
+                int32_t ids[4096];
+                const int32_t n = KernelCollectIds(body, kind, ids, 4096);
+                for (int32_t k = 0; k < n && k < 4096; ++k)
+                    s += " k" + std::to_string(kind) + ":" + std::to_string(ids[k]);
+            }
+        }
         return s + " |" + Describe(e);
     };
     const int32_t start = GetEntityIdCounter();
+    const int32_t kernelStart = GEI_GetIdCounter();
+    int32_t kernelEnd[2] = {0, 0};
     std::vector<std::string> byWay[2];
     int32_t endCounter[2] = {0, 0};
     int64_t ahead[2] = {0, 0};
     for (int way = 0; way < 2; ++way) {
         const bool before = DrawingView_SetFitOnWorkers(way == 1);
         SetEntityIdCounter(start);
+        GEI_ResetIdCounter();
+        for (int32_t k = 1; k < kernelStart; ++k)
+            GEI_NextId();
         const int64_t taken = DrawingView_FitsTakenAhead();
         for (AuxViewClass* v : views_) {
             std::vector<EntData*> sheet;
@@ -246,12 +262,14 @@ TEST_F(SheetSolidsTogether, CurvesFittedOnWorkersAsEachInTurn) {
         }
         ahead[way] = DrawingView_FitsTakenAhead() - taken;
         endCounter[way] = GetEntityIdCounter();
+        kernelEnd[way] = GEI_GetIdCounter();
         DrawingView_SetFitOnWorkers(before);
     }
     RecordProperty("fitted_ahead", std::to_string(ahead[1]));
     EXPECT_EQ(ahead[0], 0);
     EXPECT_GT(ahead[1], 0) << "no curve was fitted on the workers";
     EXPECT_EQ(endCounter[1], endCounter[0]);
+    EXPECT_EQ(kernelEnd[1], kernelEnd[0]) << "the kernel's id counter";
     ASSERT_EQ(byWay[1].size(), byWay[0].size());
     for (size_t k = 0; k < byWay[0].size(); ++k)
         EXPECT_EQ(byWay[1][k], byWay[0][k]) << k;

@@ -66,6 +66,13 @@
 
 namespace {
 
+// The machine's one-minute load beside a benchmark's counters.
+void RecordLoad(benchmark::State& state) {
+    double load[1] = {0.0};
+    if (getloadavg(load, 1) == 1)
+        state.counters["load_1min"] = load[0];
+}
+
 const uint8_t kPens[5] = {255, 255, 255, 255, 255};
 
 // A plate of n x n holes, 10 apart, 3 units thick. With ZD_BENCH_PLATE_DIR set, the plate is
@@ -428,9 +435,7 @@ void BM_HiddenLines_PlateViewsTogether(benchmark::State& state) {
     state.counters["peer_one_by_one_median_s"] = Median(peer);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_median"] = Median(ratios);
-    double load[1] = {0.0};
-    if (getloadavg(load, 1) == 1)
-        state.counters["load_1min"] = load[0];
+    RecordLoad(state);
     state.SetLabel("ours: 4 views together; peer: HLRBRep_Algo, one view per algorithm, 4 in turn");
 }
 
@@ -461,9 +466,7 @@ void BM_HiddenLines_ViewTakesCurves(benchmark::State& state) {
     state.counters["one_by_one_s"] = oneByOne;
     state.counters["at_once_s"] = atOnce;
     state.counters["ratio"] = atOnce / oneByOne;
-    double load[1] = {0.0};
-    if (getloadavg(load, 1) == 1)
-        state.counters["load_1min"] = load[0];
+    RecordLoad(state);
 }
 
 void BM_HiddenLines_PlateSheetSolids(benchmark::State& state) {
@@ -511,9 +514,7 @@ void BM_HiddenLines_PlateSheetSolids(benchmark::State& state) {
     state.counters["in_turn_s"] = inTurn;
     state.counters["together_s"] = together;
     state.counters["ratio"] = together / inTurn;
-    double load[1] = {0.0};
-    if (getloadavg(load, 1) == 1)
-        state.counters["load_1min"] = load[0];
+    RecordLoad(state);
 }
 
 } // namespace

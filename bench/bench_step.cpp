@@ -602,17 +602,31 @@ std::vector<std::string> KiCadSet(std::string* from) {
     return files;
 }
 
+// A run over the KiCad set: the kernel started, the set's files, quiet alerts and no progress
+// moments while it lasts.
+struct KiCadSetRun {
+    KiCadSetRun() {
+        GEI_StartKernel();
+        files = KiCadSet(&folder);
+        Alerts_Install(&quiet);
+        FileProgress::SetMoment(0);
+    }
+    ~KiCadSetRun() { Alerts_Install(nullptr); }
+    KiCadSetRun(const KiCadSetRun&) = delete;
+    KiCadSetRun& operator=(const KiCadSetRun&) = delete;
+    std::string folder;
+    std::vector<std::string> files;
+    QuietAlerts quiet;
+};
+
 // The set read by the peer, file after file, then imported by the program, file after file
 // (each into a document of its own), round after round (ZD_BENCH_STEP_ROUNDS): "ratio" is the
 // median of the rounds' ratios of the two sums (the goal: under 1.2), with the best and the
 // worst round's and the machine's load at the start and end.
 void BM_KiCadSetImportAgainstXde(benchmark::State& state) {
-    GEI_StartKernel();
-    std::string folder;
-    const std::vector<std::string> files = KiCadSet(&folder);
-    QuietAlerts quiet;
-    Alerts_Install(&quiet);
-    FileProgress::SetMoment(0);
+    const KiCadSetRun run;
+    const std::string& folder = run.folder;
+    const std::vector<std::string>& files = run.files;
     state.counters["load_start"] = LoadNow();
     std::vector<double> xde, program, ratios, shadedRatios;
     int32_t read = 0, entities = 0;
@@ -659,7 +673,6 @@ void BM_KiCadSetImportAgainstXde(benchmark::State& state) {
     state.counters["ratio_max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["load_end"] = LoadNow();
     state.SetLabel(folder);
-    Alerts_Install(nullptr);
 }
 BENCHMARK(BM_KiCadSetImportAgainstXde)->Unit(benchmark::kSecond)->Iterations(Rounds());
 
@@ -674,12 +687,9 @@ BENCHMARK(BM_KiCadMemoryAgainstXde)->Unit(benchmark::kSecond)->Iterations(3);
 // import's parse, transfer, check and conversion), the files whose import exceeds the peer's
 // most first, then the sums: which files and phases make the set's ratio.
 int PerFile() {
-    GEI_StartKernel();
-    std::string folder;
-    const std::vector<std::string> files = KiCadSet(&folder);
-    QuietAlerts quiet;
-    Alerts_Install(&quiet);
-    FileProgress::SetMoment(0);
+    const KiCadSetRun run;
+    const std::string& folder = run.folder;
+    const std::vector<std::string>& files = run.files;
     const char* n = std::getenv("ZD_BENCH_STEP_ROUNDS");
     const int rounds = n && std::atoi(n) > 0 ? std::atoi(n) : 3;
     struct Row {
@@ -743,7 +753,6 @@ int PerFile() {
     print(sum);
     std::printf("folder %s, %d rounds, load at the start %.2f, at the end %.2f\n", folder.c_str(), rounds, loadStart,
                 LoadNow());
-    Alerts_Install(nullptr);
     return 0;
 }
 

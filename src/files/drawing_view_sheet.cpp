@@ -167,11 +167,8 @@ EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& v
         flat->Transform(XFORM_NO_PROPAGATE, &placement);
         if (spline)
             spline->displayDeferred = deferred;
-        if (!MoveOntoSheetPlane(flat, nullptr) && spline && !deferred &&
-            (spline->DisplayMethod & 1) == 0) {
-            spline->Tessellate(0, 0, 0);
-            spline->UpdateExtents(17);
-        }
+        if (!MoveOntoSheetPlane(flat, nullptr) && spline && !deferred)
+            spline->MakeDeferredDisplay();
         return flat;
     }
     // Texts and points are copied as they are.

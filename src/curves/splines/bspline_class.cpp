@@ -401,15 +401,20 @@ int16_t BSplClass::Regenerate() {
         if (EndStatus() == 0 && Evaluate(2, 1.0, &p, &t) && t.Length() > 0.0)
             Pts[n - 1] = Pts[n - 3] + Pt3DScaleToLength(t, Pt3DDistance(&Pts[n - 4], &Pts[n - 3]) / 3.0);
     }
-    if (!displayDeferred) {
-        Tessellate(0, 0, 0);
-        UpdateExtents(17);
-    }
+    if (!displayDeferred)
+        MakeDeferredDisplay();
     DocEvents().EntityRebuilt(this);
     if (S4 != BSPL_DRAW_REBUILD)
         LinkMgr::PropagateChange(0, this);
     SetDirty(0);
     return 1;
+}
+
+void BSplClass::MakeDeferredDisplay() {
+    if (DisplayMethod & 1)
+        return;
+    Tessellate(0, 0, 0);
+    UpdateExtents(17);
 }
 
 // ---- record -------------------------------------------------------------------------------------

@@ -84,6 +84,9 @@ public:
     // the next samples are measured against) but not its display points and box, which the
     // fit's last regeneration makes.
     bool displayDeferred = false;
+    // The display points and box held back while displayDeferred was set, made now (nothing
+    // when the curve's edge failed to build).
+    void MakeDeferredDisplay();
     std::vector<uint8_t> SlopeStatus;   // 0 start, 1 end: 0 free, 1 set by the user
     int16_t S1 = 0, S2 = 0, S3 = 0, S4 = 0;
     double R1 = 0.0, R2 = 0.0, R3 = 0.0, R4 = 0.0, R5 = 0.0, R6 = 0.0;

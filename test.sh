@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds Zandor and runs the whole test suite: the
 # headless suite, the foundation's suites again under a German locale, then every road of the
-# real program under Xvfb (tests/*/real_*.sh, `ctest -L real`); prints one summary.
+# real program under Xvfb (tests/*/real_*.sh, `ctest -L real`); prints one summary. Between the
+# first two every suite runs once more as one process (all its tests in turn).
 #   ./test.sh                     normal build in build/
 #   ZD_REAL=0 ./test.sh           the headless suite only (a quick local run)
 #   ZD_SANITIZE=ON ./test.sh      ASan+UBSan build in build-asan/
@@ -103,6 +104,46 @@ run_group() {
 }
 
 run_group headless -LE real -j "$JOBS"
+
+# ctest gives each test a process of its own; a developer who runs a suite's binary runs all
+# its tests in one. So every suite runs once more whole: no test may depend on what an earlier
+# one in its process left behind (a setting, a table, a window). A suite that fails is run
+# once more before it counts.
+run_whole_suites() {
+    local name=whole-suites start end logs suite rc
+    echo "== $name =="
+    start=$(date +%s)
+    logs="$SCRATCH/whole"
+    mkdir -p "$logs"
+    local -a suites=() failing=() still=()
+    mapfile -t suites < <(find "$BUILD_DIR" -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort)
+    # Each suite's binary and the file its log goes to; prints the suite and its exit code.
+    local run='"$1" --gtest_brief=1 >"$2/$(basename "$1").log" 2>&1; echo "$(basename "$1") $?"'
+    printf '%s\n' "${suites[@]}" | xargs -P "$JOBS" -I{} sh -c "$run" _ {} "$logs" >"$logs/codes.txt"
+    while read -r suite rc; do
+        ((rc == 0)) || failing+=("$suite")
+    done <"$logs/codes.txt"
+    for suite in "${failing[@]}"; do
+        echo "== $name: $suite failed; its failures, then running it once more =="
+        grep -E '^\[  FAILED  \]' "$logs/$suite.log" | head -20 || tail -20 "$logs/$suite.log"
+        if "$BUILD_DIR/$suite" --gtest_brief=1 >"$logs/$suite-rerun.log" 2>&1; then
+            FLAKY+=("$suite (whole)")
+        else
+            grep -E '^\[  FAILED  \]' "$logs/$suite-rerun.log" | head -20 || tail -20 "$logs/$suite-rerun.log"
+            FAILED+=("$suite (whole)")
+            still+=("$suite")
+            status=1
+        fi
+    done
+    local total
+    total=$(for suite in "${suites[@]}"; do cat "$logs/$(basename "$suite").log"; done 2>/dev/null | grep -Eo '^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran' |
+        awk '{ n += $2 } END { print n + 0 }')
+    end=$(date +%s)
+    echo "== $name: ${#suites[@]} suites, $total tests, ${#still[@]} failed =="
+    SUMMARY+=("$(printf '%-28s %5s tests  %4d failed  %3d skipped  %4d s' "$name (${#suites[@]})" "$total" \
+        "${#still[@]}" 0 $((end - start)))")
+}
+run_whole_suites
 
 # Number text must not follow the process locale: run the foundation's suites once more
 # under a German locale (decimal comma).

@@ -35,9 +35,7 @@ LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 OURS="$BUILD"
 real_xvfb "${WIDTH}x${HEIGHT}x24"
 
-now_us() { /usr/bin/python3 -c 'import time; print(int(time.monotonic() * 1e6))'; }
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{print $12 + $13}'; }
-TICKS=$(getconf CLK_TCK)
+source "$REAL_ROOT/tools/idle_watch.sh"
 
 # One import by the program of the build folder given: prints the seconds from the Return to
 # the final picture's first appearance.
@@ -67,22 +65,7 @@ run_once() {
     sleep 0.3
     start=$(now_us)
     xdotool key Return
-    local ticks=() idle_us=0 now changed quiet_steps=$((QUIET * 4)) limit=$((start + WATCH * 1000000))
-    while :; do
-        sleep 0.25
-        now=$(now_us)
-        kill -0 "$pid" 2>/dev/null || break
-        ticks+=("$(cpu_ticks "$pid")")
-        ((now < limit)) || break
-        ((${#ticks[@]} > quiet_steps)) || continue
-        local used=$((ticks[-1] - ticks[-1 - quiet_steps]))
-        changed=$(tail -n 1 "$out" | awk 'NR == 1 && $1 != "watch" {print $1}')
-        if ((used * 100 <= IDLE_SHARE * TICKS * QUIET)) && [[ -n $changed ]] &&
-            ((now - changed > QUIET * 1000000)); then
-            idle_us=$now
-            break
-        fi
-    done
+    watch_until_idle "$pid" "$out" "$start" 0.25
     real_grab "$PICS/$kind-$(basename "$file" | cut -c1-20)-$run.png"
     kill -TERM "$watch" 2>/dev/null || true
     wait "$watch" || true
@@ -91,7 +74,7 @@ run_once() {
         wait "$perf" || true
     fi
     real_quit n
-    /usr/bin/python3 - "$out" "$start" "$idle_us" <<'PY'
+    /usr/bin/python3 - "$out" "$start" "$IDLE_US" <<'PY'
 import sys
 lines = open(sys.argv[1]).read().splitlines()[1:]
 start, idle = int(sys.argv[2]), int(sys.argv[3])

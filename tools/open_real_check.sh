@@ -116,11 +116,8 @@ kill -TERM "$(cat "$R/pid")"
 while kill -0 "$(cat "$R/pid")" 2>/dev/null; do sleep 0.2; done
 xdotool mousemove $((WIDTH - 4)) $((HEIGHT - 4))   # the pointer out of both pictures
 
-now_us() { python3 -c 'import time; print(int(time.monotonic() * 1e6))'; }
+source "$REAL_ROOT/tools/idle_watch.sh"
 memory() { grep -E '^(VmRSS|VmHWM)' "/proc/$1/status" | awk '{printf "%s %d MB  ", $1, $2 / 1024}'; }
-# The processor time the process has used (all its threads), in clock ticks.
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{print $12 + $13}'; }
-TICKS=$(getconf CLK_TCK)
 
 # One launch: the watch starts, then the program. The program is done when it has gone idle:
 # over the last QUIET seconds it used under IDLE_SHARE of one core and the watched picture did
@@ -150,24 +147,7 @@ run_once() {
         HOME="$FC_HOME" freecad "${docs[@]}" >>"$R/freecad.txt" 2>&1 &
         pid=$!
     fi
-    local ticks=() idle_us=0 step_us=500000 now changed
-    local quiet_steps=$((QUIET * 2)) limit=$((start + WATCH * 1000000))
-    while :; do
-        sleep 0.5
-        now=$(now_us)
-        kill -0 "$pid" 2>/dev/null || break
-        ticks+=("$(cpu_ticks "$pid")")
-        ((now < limit)) || break
-        ((${#ticks[@]} > quiet_steps)) || continue
-        local used=$((ticks[-1] - ticks[-1 - quiet_steps]))
-        changed=$(tail -n 1 "$out" | awk 'NR == 1 && $1 != "watch" {print $1}')
-        # Under the share of one core over the quiet seconds, and no change of the picture in them.
-        if ((used * 100 <= IDLE_SHARE * TICKS * QUIET)) &&
-            [[ -n $changed ]] && ((now - changed > QUIET * 1000000)); then
-            idle_us=$now
-            break
-        fi
-    done
+    watch_until_idle "$pid" "$out" "$start" 0.5
     real_grab "$PICS/$kind-$run-final.png"
     kill -TERM "$watch" 2>/dev/null || true
     wait "$watch" || true
@@ -181,7 +161,7 @@ run_once() {
     kill -TERM "$pid" 2>/dev/null || true
     for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
     kill -KILL "$pid" 2>/dev/null || true
-    /usr/bin/python3 - "$out" "$start" "$idle_us" "$PICS/$kind-$run" "$LATER" "$WX" "$WY" <<'PY'
+    /usr/bin/python3 - "$out" "$start" "$IDLE_US" "$PICS/$kind-$run" "$LATER" "$WX" "$WY" <<'PY'
 import os, sys
 lines = open(sys.argv[1]).read().splitlines()[1:]
 start, idle = int(sys.argv[2]), int(sys.argv[3])

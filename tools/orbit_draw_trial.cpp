@@ -132,6 +132,12 @@ void main() { gl_FragColor = gl_Color; }
 // The composite of a part drawn on another context: its colour where its depth passes the depth
 // test (the nearer wins; on equal depth, as GL_LEQUAL goes, the part drawn later), its depth
 // written; where the part drew nothing (its depth still the cleared 1) nothing is written.
+// The depth read from the part's 24-bit texture as a float and written back as gl_FragDepth
+// does not always come back as it was: on llvmpipe about a third of all 24-bit depths come back
+// one step farther (TRIAL_DEPTH_SELFTEST counts them), so a line laid over later on equal depth
+// can lose a pixel it wins on one context. Comparing the parts' depths as read (in one pass
+// over all of them) is exact; writing them back exactly needs a conversion this trial has not
+// found (TRIAL_DEPTH_OUT tries one).
 const char* kCompositeVertex = R"(#version 130
 void main() { gl_Position = gl_Vertex; }
 )";

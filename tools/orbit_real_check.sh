@@ -67,12 +67,15 @@ real_sync 120
 X key ctrl+f                                              # Zoom All
 X mousemove 317 405 click 1                               # the view palette's shaded cell
 real_wait_stable 0 0 0 0 1000 60                          # the finer meshes shown
-# A pointer move every ZD_ORBIT_STEP_MS (8 ms: a usual mouse reports at 125 Hz); xdotool itself
-# takes a little time a move, so the moves actually sent are timed and printed.
+# A pointer move every ZD_ORBIT_STEP_MS (8 ms: a usual mouse reports at 125 Hz). xdotool itself
+# takes a little time a move (more on a busy machine), so the moves actually sent are timed,
+# each drag's sleep between moves is the pacing less the time a move took beyond its sleep in
+# the drag before, and the rate kept is printed.
 STEP_MS="${ZD_ORBIT_STEP_MS:-8}"
 STEP="$(awk "BEGIN{print $STEP_MS / 1000}")"
 # Each drag lasts two seconds whatever the pacing, the pointer going 0.2 pixels a millisecond.
 MOVES=$(awk "BEGIN{printf \"%d\", 2000 / $STEP_MS}")
+STEP_SLEEP="$STEP"
 # The model window's middle: the frame is maximised, the document window fills its client.
 CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
 WX=$((CX - 200)) WY=$((CY - 150))
@@ -89,7 +92,7 @@ for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     for i in $(seq 1 "$MOVES"); do
         # t: the move's time into the drag (ms), as the moves of a 20 ms pacing went.
         t=$(( i * STEP_MS ))
-        steps+=(sleep "$STEP" mousemove $((CX + (t / 5) % 200 - 100)) $((CY + (drag % 3) * t / 200)))
+        steps+=(sleep "$STEP_SLEEP" mousemove $((CX + (t / 5) % 200 - 100)) $((CY + (drag % 3) * t / 200)))
     done
     steps+=(mouseup 3 keyup alt)
     # The moves' start and end on the frame log's clock: the moving frames after the last move
@@ -98,6 +101,8 @@ for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     xdotool "${steps[@]}"
     moves_end=$(python3 -c 'import time; print(int(time.monotonic() * 1e6))')
     echo "$drag $moves_start $moves_end $MOVES" >>"$R/moves.txt"
+    # The next drag's sleep: the pacing less what a move took beyond this drag's sleep.
+    STEP_SLEEP=$(awk "BEGIN{s = $STEP - (($moves_end - $moves_start) / 1e6 / $MOVES - $STEP_SLEEP); printf \"%.5f\", s < 0 ? 0 : s}")
     wait "$WATCH"
     xdotool key Escape; sleep 0.5
     # The round of the viewer on as many triangles, from the second drag on (the first makes
@@ -221,11 +226,13 @@ tri = sorted(moving_triangles) or [0]
 print(f"ours triangles a moving frame (their meshes', back faces included): min {tri[0]} "
       f"median {int(statistics.median(tri))}")
 if moves:
-    # The pacing actually kept: xdotool's time a move, over all the drags.
-    sent = sum(b - a for a, b, _ in moves.values()) / sum(n for _, _, n in moves.values()) / 1000
+    # The pacing actually kept: xdotool's time a move, over the drags compared with the viewer
+    # (the second on; the first sets the sleep that makes up for xdotool's own time).
+    kept = [m for d, m in moves.items() if d > 1] or list(moves.values())
+    sent = sum(b - a for a, b, _ in kept) / sum(n for _, _, n in kept) / 1000
     print(f"moves: {sum(n for _, _, n in moves.values())} sent, one every {sent:.2f} ms on "
-          f"average ({1000 / sent:.0f} a second); {queued_total} moving frames begun after "
-          f"their drag's last move")
+          f"average from the second drag on ({1000 / sent:.0f} a second); {queued_total} moving "
+          f"frames begun after their drag's last move")
 print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
       f"frames {drawn_total} late {late_total} unchanged {same_total} "
       f"sent_late {sent_late}")

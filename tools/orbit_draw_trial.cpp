@@ -12,9 +12,10 @@
 // "split2", "split3", ...: the frame drawn on that many contexts of one share group at once,
 // each on a thread of its own (llvmpipe works out the vertices and bins the triangles on the
 // thread that calls it, one context at a time), and put together by depth so that the picture
-// is the single context's (its hash equal); see the variant's comment below.
+// is the single context's (its hash equal); see the variants' comments below. TRIAL_DUMP,
+// TRIAL_PIXEL, TRIAL_DEPTH_CHECK and TRIAL_DEPTH_SELFTEST look into the pictures and depths.
 //   g++ -O2 -std=c++20 tools/orbit_draw_trial.cpp -o /tmp/orbit_draw_trial -lEGL -lGL -pthread
-//   LIBGL_ALWAYS_SOFTWARE=1 /tmp/orbit_draw_trial [ff|glsl|lines] [smooth|plain|nolines] [seconds] [uploads|strips|handover|reads|finish|splitN|cpu, several joined by commas]
+//   LIBGL_ALWAYS_SOFTWARE=1 /tmp/orbit_draw_trial [ff|glsl|lines] [smooth|plain|nolines] [seconds] [uploads|strips|handover|reads|finish|splitN|cpu|less|resolve|int, several joined by commas]
 #define EGL_NO_X11
 #define MESA_EGL_NO_X11_HEADERS
 #include <EGL/egl.h>
@@ -204,6 +205,14 @@ int main(int argc, char** argv) {
     if (const char* s = std::strstr(variant, "split"))
         split = std::max(1, std::min(8, std::atoi(s + 5)));
     const bool cpuMerge = split > 1 && std::strstr(variant, "cpu") != nullptr;
+    // "resolve": the main context's run too is drawn into textures, and one full-screen pass
+    // picks each pixel's run by the depths as read (compared exactly, in the order and by the
+    // depth tests of the single context), writing its colour (and its depth as read).
+    const bool resolve = split > 1 && !cpuMerge && std::strstr(variant, "resolve") != nullptr;
+    // "int" with "resolve": each run's depths copied as they lie (through a pixel buffer) into
+    // an integer texture, which the pass compares as integers; without it the depths are read
+    // as floats, which some neighbouring 24-bit depths read as one.
+    const bool intDepths = resolve && std::strstr(variant, "int") != nullptr;
     if (split > 1 && (uploads || glsl || lines == "smooth" || (less && cpuMerge) ||
                       (less && split < 2))) {
         std::fprintf(stderr, "split: plain or no lines, fixed functions, arrays from memory\n");
@@ -372,7 +381,7 @@ int main(int argc, char** argv) {
     // The other contexts of the split, each with its thread and its frame buffer of textures.
     struct Part {
         EGLContext ctx = EGL_NO_CONTEXT;
-        GLuint fbo = 0, colour = 0, depth = 0;
+        GLuint fbo = 0, colour = 0, depth = 0, intDepth = 0, pbo = 0;
         size_t b0 = 0, b1 = 0;
         bool lines = false;
         std::vector<uint32_t> pixels, depths;
@@ -387,6 +396,58 @@ int main(int argc, char** argv) {
     FrameData current{};
     double currentAngle = 0;
     GLuint composite = 0;
+    GLuint mainFbo = 0, mainColour = 0, mainDepth = 0, mainIntDepth = 0, mainPbo = 0;
+    // An integer texture for a run's depths, and the pixel buffer they go through.
+    auto makeIntDepth = [&](GLuint* tex, GLuint* pbo) {
+        glGenTextures(1, tex);
+        glBindTexture(GL_TEXTURE_2D, *tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R32UI, W, H, 0, GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenBuffers(1, pbo);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, *pbo);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(W) * H * 4, nullptr, GL_STREAM_COPY);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    };
+    // The bound frame buffer's depths into the integer texture, as they lie.
+    auto copyDepths = [&](GLuint tex, GLuint pbo) {
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo);
+        glReadPixels(0, 0, W, H, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, pbo);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_RED_INTEGER, GL_UNSIGNED_INT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    };
+    auto makeTextures = [&](GLuint* colour, GLuint* depth) {
+        glGenTextures(1, colour);
+        glBindTexture(GL_TEXTURE_2D, *colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenTextures(1, depth);
+        glBindTexture(GL_TEXTURE_2D, *depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, W, H, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    };
+    if (intDepths) {
+        makeIntDepth(&mainIntDepth, &mainPbo);
+        for (Part& p : parts)
+            makeIntDepth(&p.intDepth, &p.pbo);
+    }
+    if (resolve) {
+        makeTextures(&mainColour, &mainDepth);
+        glGenFramebuffers(1, &mainFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, mainFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mainColour, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, mainDepth, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    }
     for (Part& p : parts) {
         p.ctx = eglCreateContext(d, EGL_NO_CONFIG_KHR, c, compat);
         if (p.ctx == EGL_NO_CONTEXT) {
@@ -412,7 +473,37 @@ int main(int argc, char** argv) {
         }
     }
     glFinish();
-    if (split > 1 && !cpuMerge) {
+    if (resolve) {
+        // Run 0 is the main context's, then the other contexts' in order.
+        std::string f = "#version 130\n";
+        for (size_t k = 0; k <= parts.size(); ++k)
+            f += "uniform sampler2D c" + std::to_string(k) + ";\nuniform " +
+                 (intDepths ? "usampler2D" : "sampler2D") + " z" + std::to_string(k) + ";\n";
+        f += intDepths ? "void main() {\n    ivec2 p = ivec2(gl_FragCoord.xy);\n    uint best = 16777215u, d;\n"
+                       : "void main() {\n    ivec2 p = ivec2(gl_FragCoord.xy);\n    float best = 1.0, d;\n";
+        f += "    vec4 colour = vec4(0.0);\n    bool any = false;\n";
+        for (size_t k = 0; k <= parts.size(); ++k) {
+            // The last context draws the lines (after its faces, or alone with "less").
+            const bool lineRun = k > 0 && k == parts.size() && less;
+            const std::string K = std::to_string(k);
+            f += "    d = " + (intDepths ? "texelFetch(z" + K + ", p, 0).r >> 8u" : "texelFetch(z" + K + ", p, 0).r") +
+                 ";\n    if (d < " + (intDepths ? "16777215u" : "1.0") + " && (!any || d " +
+                 (less && !lineRun ? "<" : "<=") + " best)) { best = d; colour = texelFetch(c" + K +
+                 ", p, 0); any = true; }\n";
+        }
+        f += std::string("    if (!any)\n        discard;\n    gl_FragColor = colour;\n    gl_FragDepth = ") +
+             (intDepths ? "float(best) / 16777215.0" : "best") + ";\n}\n";
+        composite = glCreateProgram();
+        glAttachShader(composite, Compile(GL_VERTEX_SHADER, kCompositeVertex));
+        glAttachShader(composite, Compile(GL_FRAGMENT_SHADER, f.c_str()));
+        glLinkProgram(composite);
+        glUseProgram(composite);
+        for (size_t k = 0; k <= parts.size(); ++k) {
+            glUniform1i(glGetUniformLocation(composite, ("c" + std::to_string(k)).c_str()), static_cast<GLint>(2 * k));
+            glUniform1i(glGetUniformLocation(composite, ("z" + std::to_string(k)).c_str()), static_cast<GLint>(2 * k + 1));
+        }
+        glUseProgram(0);
+    } else if (split > 1 && !cpuMerge) {
         composite = glCreateProgram();
         glAttachShader(composite, Compile(GL_VERTEX_SHADER, kCompositeVertex));
         // TRIAL_DEPTH_OUT: the expression written as the fragment's depth (a trial of how the
@@ -429,7 +520,7 @@ int main(int argc, char** argv) {
     }
     // TRIAL_DEPTH_SELFTEST: every 24-bit depth laid into a part's depth texture goes through
     // the composite into the frame's depth buffer; prints how many come back changed, then ends.
-    if (std::getenv("TRIAL_DEPTH_SELFTEST") && composite) {
+    if (std::getenv("TRIAL_DEPTH_SELFTEST") && composite && !resolve) {
         const size_t n = static_cast<size_t>(W) * H;
         std::vector<uint32_t> in(n), back(n);
         size_t changed = 0, farther = 0;
@@ -504,6 +595,8 @@ int main(int argc, char** argv) {
                     glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
                     glReadPixels(0, 0, W, H, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, p.depths.data());
                 } else {
+                    if (intDepths)
+                        copyDepths(p.intDepth, p.pbo);
                     glFinish();
                 }
                 const auto e = clock::now();
@@ -568,6 +661,8 @@ int main(int argc, char** argv) {
     for (;;) {
         angle += 0.02;
         const auto t0 = clock::now();
+        if (resolve)
+            glBindFramebuffer(GL_FRAMEBUFFER, mainFbo);
         frameState(angle);
         // The direction to the viewer in model coordinates (the rotation's inverse of +z).
         GLfloat m[16];
@@ -637,6 +732,8 @@ int main(int argc, char** argv) {
             }
             wake.notify_all();
             drawFaces(frame, cut[0], cut[1]);
+            if (intDepths)
+                copyDepths(mainIntDepth, mainPbo);
             const auto t2 = clock::now();
             drawMs += ms(t1, t2);
             if (cpuMerge) {
@@ -671,6 +768,43 @@ int main(int argc, char** argv) {
                 const auto t5 = clock::now();
                 mergeMs += ms(t4, t5);
                 readMs += ms(t2, t3);
+            } else if (resolve) {
+                glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glUseProgram(composite);
+                glDisable(GL_CULL_FACE);
+                glDepthFunc(GL_ALWAYS);
+                glMatrixMode(GL_PROJECTION);
+                glLoadIdentity();
+                glMatrixMode(GL_MODELVIEW);
+                glLoadIdentity();
+                for (size_t k = 0; k <= parts.size(); ++k) {
+                    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + 2 * k));
+                    glBindTexture(GL_TEXTURE_2D, k == 0 ? mainColour : parts[k - 1].colour);
+                    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + 2 * k + 1));
+                    glBindTexture(GL_TEXTURE_2D, intDepths ? (k == 0 ? mainIntDepth : parts[k - 1].intDepth)
+                                                           : (k == 0 ? mainDepth : parts[k - 1].depth));
+                }
+                glBegin(GL_QUADS);
+                glVertex2f(-1, -1);
+                glVertex2f(1, -1);
+                glVertex2f(1, 1);
+                glVertex2f(-1, 1);
+                glEnd();
+                for (size_t k = 0; k < 2 * parts.size() + 2; ++k) {
+                    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + k));
+                    glBindTexture(GL_TEXTURE_2D, 0);
+                }
+                glActiveTexture(GL_TEXTURE0);
+                glUseProgram(0);
+                glEnable(GL_CULL_FACE);
+                if (finish)
+                    glFinish();
+                const auto t5 = clock::now();
+                mergeMs += ms(t4, t5);
+                glPixelStorei(GL_PACK_ALIGNMENT, 4);
+                glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                readMs += ms(t5, clock::now());
             } else {
                 glUseProgram(composite);
                 glDisable(GL_CULL_FACE);
@@ -801,6 +935,29 @@ int main(int argc, char** argv) {
     wake.notify_all();
     for (Part& p : parts)
         p.thread.join();
+    // TRIAL_PIXEL=x,y: each run's colour and depth there in the last frame (after resolve).
+    if (const char* at = std::getenv("TRIAL_PIXEL"); at && resolve) {
+        const int x = std::atoi(at), y = std::atoi(std::strchr(at, ',') + 1);
+        GLuint probe;
+        glGenFramebuffers(1, &probe);
+        glBindFramebuffer(GL_FRAMEBUFFER, probe);
+        for (size_t k = 0; k <= parts.size(); ++k) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, k ? parts[k - 1].colour : mainColour, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, k ? parts[k - 1].depth : mainDepth, 0);
+            uint32_t colour = 0, depth = 0;
+            glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &colour);
+            glReadPixels(x, y, 1, 1, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, &depth);
+            std::printf("run %zu at %d,%d: colour %08x depth %u\n", k + 1, x, y, colour, depth >> 8);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        uint32_t depth = 0;
+        glReadPixels(x, y, 1, 1, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, &depth);
+        std::printf("the frame's depth there %u\n", depth >> 8);
+    } else if (at) {
+        uint32_t depth = 0;
+        glReadPixels(std::atoi(at), std::atoi(std::strchr(at, ',') + 1), 1, 1, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, &depth);
+        std::printf("the frame's depth at %s: %u\n", at, depth >> 8);
+    }
     // TRIAL_DUMP: the last picture's bytes into that file (to compare the variants' pixels).
     if (const char* dump = std::getenv("TRIAL_DUMP"))
         if (FILE* f = std::fopen(dump, "wb")) {
@@ -817,7 +974,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(hash));
     if (split > 1) {
         std::printf("  split %d (%s merge): the main context's run sent in the above; waiting for "
-                    "the other runs %.2f ms, merging %.2f ms", split, cpuMerge ? "cpu" : "gpu",
+                    "the other runs %.2f ms, merging %.2f ms", split, cpuMerge ? "cpu" : intDepths ? "one-pass gpu, integer depths" : resolve ? "one-pass gpu" : "gpu",
                     partsWaitMs / frames, mergeMs / frames);
         for (size_t k = 0; k < parts.size(); ++k)
             std::printf("; run %zu%s sent %.2f ms, %s %.2f ms", k + 2, parts[k].lines ? " (lines)" : "",

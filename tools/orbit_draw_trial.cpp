@@ -155,6 +155,33 @@ void main() {
 }
 )";
 
+// "marked": the last run's faces where no line of its own won, and its lines where one did.
+const char* kMarkedFacesFragment = R"(#version 130
+uniform sampler2D colour;
+uniform sampler2D depth;
+uniform sampler2D lines;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    float d = texelFetch(depth, p, 0).r;
+    if (d == 1.0 || texelFetch(lines, p, 0).a != 0.0)
+        discard;
+    gl_FragColor = texelFetch(colour, p, 0);
+    gl_FragDepth = d;
+}
+)";
+const char* kMarkedLinesFragment = R"(#version 130
+uniform sampler2D depth;
+uniform sampler2D lines;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 c = texelFetch(lines, p, 0);
+    if (c.a == 0.0)
+        discard;
+    gl_FragColor = c;
+    gl_FragDepth = texelFetch(depth, p, 0).r;
+}
+)";
+
 struct FrameData {
     const std::vector<int32_t>* counts;
     const std::vector<const void*>* offsets;
@@ -200,7 +227,15 @@ int main(int argc, char** argv) {
     // the faces' runs are laid over each other under GL_LESS (on equal depth the run drawn
     // first keeps its pixel), the lines' under GL_LEQUAL, which keeps the single context's
     // picture whatever the two depth tests.
-    const bool less = std::strstr(variant, "less") != nullptr;
+    // "marked" (with split2): the program's two depth tests, the lines drawn after the last
+    // run's faces on its context but into a colour texture of their own over the same depths,
+    // so that the composite knows which of its pixels a line won: their faces are laid over
+    // the main context's picture under GL_LESS and their lines under GL_LEQUAL, each pixel in
+    // one of the two passes against the main context's own depth (never one laid back).
+    const bool marked = std::strstr(variant, "split2") && std::strstr(variant, "marked") != nullptr;
+    const bool less = marked || std::strstr(variant, "less") != nullptr;
+    // Whether the lines get the last context to themselves.
+    const bool linesAlone = less && !marked;
     int split = 1;
     if (const char* s = std::strstr(variant, "split"))
         split = std::max(1, std::min(8, std::atoi(s + 5)));
@@ -214,7 +249,7 @@ int main(int argc, char** argv) {
     // as floats, which some neighbouring 24-bit depths read as one.
     const bool intDepths = resolve && std::strstr(variant, "int") != nullptr;
     if (split > 1 && (uploads || glsl || lines == "smooth" || (less && cpuMerge) ||
-                      (less && split < 2))) {
+                      (marked && std::strstr(variant, "resolve")))) {
         std::fprintf(stderr, "split: plain or no lines, fixed functions, arrays from memory\n");
         return 2;
     }
@@ -382,6 +417,7 @@ int main(int argc, char** argv) {
     struct Part {
         EGLContext ctx = EGL_NO_CONTEXT;
         GLuint fbo = 0, colour = 0, depth = 0, intDepth = 0, pbo = 0;
+        GLuint lineFbo = 0, lineColour = 0;  // "marked": the lines' own colour
         size_t b0 = 0, b1 = 0;
         bool lines = false;
         std::vector<uint32_t> pixels, depths;
@@ -395,7 +431,7 @@ int main(int argc, char** argv) {
     bool quit = false;
     FrameData current{};
     double currentAngle = 0;
-    GLuint composite = 0;
+    GLuint composite = 0, markedFaces = 0, markedLines = 0;
     GLuint mainFbo = 0, mainColour = 0, mainDepth = 0, mainIntDepth = 0, mainPbo = 0;
     // An integer texture for a run's depths, and the pixel buffer they go through.
     auto makeIntDepth = [&](GLuint* tex, GLuint* pbo) {
@@ -467,6 +503,14 @@ int main(int argc, char** argv) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindTexture(GL_TEXTURE_2D, 0);
+        if (marked) {
+            glGenTextures(1, &p.lineColour);
+            glBindTexture(GL_TEXTURE_2D, p.lineColour);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
         if (cpuMerge) {
             p.pixels.resize(static_cast<size_t>(W) * H);
             p.depths.resize(static_cast<size_t>(W) * H);
@@ -504,6 +548,22 @@ int main(int argc, char** argv) {
         }
         glUseProgram(0);
     } else if (split > 1 && !cpuMerge) {
+        if (marked) {
+            auto make = [&](const char* fragment) {
+                GLuint program = glCreateProgram();
+                glAttachShader(program, Compile(GL_VERTEX_SHADER, kCompositeVertex));
+                glAttachShader(program, Compile(GL_FRAGMENT_SHADER, fragment));
+                glLinkProgram(program);
+                glUseProgram(program);
+                glUniform1i(glGetUniformLocation(program, "colour"), 0);
+                glUniform1i(glGetUniformLocation(program, "depth"), 1);
+                glUniform1i(glGetUniformLocation(program, "lines"), 2);
+                glUseProgram(0);
+                return program;
+            };
+            markedFaces = make(kMarkedFacesFragment);
+            markedLines = make(kMarkedLinesFragment);
+        }
         composite = glCreateProgram();
         glAttachShader(composite, Compile(GL_VERTEX_SHADER, kCompositeVertex));
         // TRIAL_DEPTH_OUT: the expression written as the fragment's depth (a trial of how the
@@ -574,6 +634,13 @@ int main(int argc, char** argv) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, p.depth, 0);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
                 std::fprintf(stderr, "split: part frame buffer incomplete\n");
+            if (marked) {
+                glGenFramebuffers(1, &p.lineFbo);
+                glBindFramebuffer(GL_FRAMEBUFFER, p.lineFbo);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.lineColour, 0);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, p.depth, 0);
+                glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+            }
             initState();
             int seen = 0;
             for (;;) {
@@ -587,8 +654,16 @@ int main(int argc, char** argv) {
                 const auto a = clock::now();
                 frameState(currentAngle);
                 drawFaces(current, p.b0, p.b1);
-                if (p.lines)
+                if (p.lines && marked) {
+                    // The lines' colour cleared to nothing, their depths those of the faces.
+                    glBindFramebuffer(GL_FRAMEBUFFER, p.lineFbo);
+                    glClearColor(0, 0, 0, 0);
+                    glClear(GL_COLOR_BUFFER_BIT);
                     drawPlainLines(current);
+                    glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+                } else if (p.lines) {
+                    drawPlainLines(current);
+                }
                 const auto b = clock::now();
                 if (cpuMerge) {
                     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -700,9 +775,9 @@ int main(int argc, char** argv) {
             const auto o1 = clock::now();
             outlineMs += ms(o0, o1);
             const double faces = static_cast<double>(facing.size() / 3);
-            const double total = less ? faces : faces + lineWeight * static_cast<double>(ends.size() / 2);
+            const double total = linesAlone ? faces : faces + lineWeight * static_cast<double>(ends.size() / 2);
             // With "less" the faces' runs are one fewer: the last context draws the lines alone.
-            const int faceRuns = less ? split - 1 : split;
+            const int faceRuns = linesAlone ? split - 1 : split;
             size_t b = 0;
             double sum = 0;
             std::vector<size_t> cut{0};
@@ -714,7 +789,7 @@ int main(int argc, char** argv) {
                 cut.push_back(std::min(b, counts.size()));
             }
             cut.push_back(counts.size());
-            if (less)
+            if (linesAlone)
                 cut.push_back(counts.size());
             for (size_t k = 0; k < parts.size(); ++k) {
                 parts[k].b0 = cut[k + 1];
@@ -813,6 +888,29 @@ int main(int argc, char** argv) {
                 glMatrixMode(GL_MODELVIEW);
                 glLoadIdentity();
                 for (const Part& p : parts) {
+                    if (marked && p.lines) {
+                        glActiveTexture(GL_TEXTURE2);
+                        glBindTexture(GL_TEXTURE_2D, p.lineColour);
+                        glActiveTexture(GL_TEXTURE1);
+                        glBindTexture(GL_TEXTURE_2D, p.depth);
+                        glActiveTexture(GL_TEXTURE0);
+                        glBindTexture(GL_TEXTURE_2D, p.colour);
+                        for (int pass = 0; pass < 2; ++pass) {
+                            glUseProgram(pass == 0 ? markedFaces : markedLines);
+                            glDepthFunc(pass == 0 ? GL_LESS : GL_LEQUAL);
+                            glBegin(GL_QUADS);
+                            glVertex2f(-1, -1);
+                            glVertex2f(1, -1);
+                            glVertex2f(1, 1);
+                            glVertex2f(-1, 1);
+                            glEnd();
+                        }
+                        glUseProgram(composite);
+                        glActiveTexture(GL_TEXTURE2);
+                        glBindTexture(GL_TEXTURE_2D, 0);
+                        glActiveTexture(GL_TEXTURE0);
+                        continue;
+                    }
                     glDepthFunc(less && !p.lines ? GL_LESS : GL_LEQUAL);
                     glActiveTexture(GL_TEXTURE1);
                     glBindTexture(GL_TEXTURE_2D, p.depth);

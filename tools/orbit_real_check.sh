@@ -240,7 +240,9 @@ PY
 cat "$R/ours.txt"
 # The program draws a frame for each pointer move, the viewer in a free loop: a move every
 # ZD_ORBIT_STEP_MS bounds the program's rate, not the viewer's.
-echo "ours is paced by the pointer: at most $(awk "BEGIN{printf \"%.0f\", 1000 / $STEP_MS}") fps (a move every $STEP_MS ms asked); the viewer turns in a free loop"
+KEPT_MS=$(awk '/^moves:/ {print $6}' "$R/ours.txt")
+KEPT_MS="${KEPT_MS:-$STEP_MS}"
+echo "ours is paced by the pointer: at most $(awk "BEGIN{printf \"%.0f\", 1000 / $KEPT_MS}") fps (a move every $STEP_MS ms asked, $KEPT_MS ms kept); the viewer turns in a free loop"
 read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \
     "$DEFLECTION" "$ANGLE" "$WIDTH" "$HEIGHT" 10 | tail -n 1 | cut -d' ' -f2-)
 echo "v3d on the still frame's triangles: $V3D_TRIANGLES triangles, fps_min $V3D_MIN fps_median $V3D_MEDIAN"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The orbit check of the real program under Xvfb: a document of spheres (or one finely faceted
 # sphere), shown shaded from the view palette, is turned with Alt and the right button in ten
-# drags (ZD_ORBIT_DRAGS), a pointer move every 20 ms (ZD_ORBIT_STEP_MS), while zd_frame_watch
+# drags (ZD_ORBIT_DRAGS) of two seconds, a pointer move every 8 ms as a usual mouse reports
+# (ZD_ORBIT_STEP_MS; the moves actually sent are timed), while zd_frame_watch
 # watches the model window's picture on the X server. The program logs every OpenGL frame it
 # finishes with a hash of its pixels (ZD_FRAME_LOG); the check finds, for every frame drawn
 # during a drag (but the redraw after it) whose picture differs from the frame before, a change
@@ -34,7 +35,7 @@ QUALITY="${REAL_ARGS[2]:-0}"
 keep_evidence() {
     [[ -n "${ZD_ORBIT_KEEP:-}" ]] || return 0
     mkdir -p "$ZD_ORBIT_KEEP"
-    cp "$R"/frames.txt "$R"/watch-*.txt "$R"/looks-*.txt "$R"/ours.txt "$R"/log.txt "$R"/drags.txt "$R"/v3d-rounds.txt "$ZD_ORBIT_KEEP"/ 2>/dev/null || true
+    cp "$R"/frames.txt "$R"/watch-*.txt "$R"/looks-*.txt "$R"/ours.txt "$R"/log.txt "$R"/drags.txt "$R"/v3d-rounds.txt "$R"/moves.txt "$ZD_ORBIT_KEEP"/ 2>/dev/null || true
 }
 REAL_AT_EXIT+=(keep_evidence)
 WIDTH=1280 HEIGHT=1024
@@ -66,7 +67,15 @@ real_sync 120
 X key ctrl+f                                              # Zoom All
 X mousemove 317 405 click 1                               # the view palette's shaded cell
 real_wait_stable 0 0 0 0 1000 60                          # the finer meshes shown
-STEP="$(awk "BEGIN{print ${ZD_ORBIT_STEP_MS:-20} / 1000}")"
+# A pointer move every ZD_ORBIT_STEP_MS (8 ms: a usual mouse reports at 125 Hz). xdotool itself
+# takes a little time a move (more on a busy machine), so the moves actually sent are timed,
+# each drag's sleep between moves is the pacing less the time a move took beyond its sleep in
+# the drag before, and the rate kept is printed.
+STEP_MS="${ZD_ORBIT_STEP_MS:-8}"
+STEP="$(awk "BEGIN{print $STEP_MS / 1000}")"
+# Each drag lasts two seconds whatever the pacing, the pointer going 0.2 pixels a millisecond.
+MOVES=$(awk "BEGIN{printf \"%d\", 2000 / $STEP_MS}")
+STEP_SLEEP="$STEP"
 # The model window's middle: the frame is maximised, the document window fills its client.
 CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
 WX=$((CX - 200)) WY=$((CY - 150))
@@ -80,11 +89,20 @@ for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     WATCH=$!
     sleep 0.3
     steps=(keydown alt mousemove "$CX" "$CY" mousedown 3)
-    for i in $(seq 1 100); do
-        steps+=(sleep "$STEP" mousemove $((CX + (i % 50) * 4 - 100)) $((CY + (drag % 3) * i / 10)))
+    for i in $(seq 1 "$MOVES"); do
+        # t: the move's time into the drag (ms), as the moves of a 20 ms pacing went.
+        t=$(( i * STEP_MS ))
+        steps+=(sleep "$STEP_SLEEP" mousemove $((CX + (t / 5) % 200 - 100)) $((CY + (drag % 3) * t / 200)))
     done
     steps+=(mouseup 3 keyup alt)
+    # The moves' start and end on the frame log's clock: the moving frames after the last move
+    # (but the redraw after the button is let go) would be frames queued behind the events.
+    moves_start=$(python3 -c 'import time; print(int(time.monotonic() * 1e6))')
     xdotool "${steps[@]}"
+    moves_end=$(python3 -c 'import time; print(int(time.monotonic() * 1e6))')
+    echo "$drag $moves_start $moves_end $MOVES" >>"$R/moves.txt"
+    # The next drag's sleep: the pacing less what a move took beyond this drag's sleep.
+    STEP_SLEEP=$(awk "BEGIN{s = $STEP - (($moves_end - $moves_start) / 1e6 / $MOVES - $STEP_SLEEP); printf \"%.5f\", s < 0 ? 0 : s}")
     wait "$WATCH"
     xdotool key Escape; sleep 0.5
     # The round of the viewer on as many triangles, from the second drag on (the first makes
@@ -131,7 +149,15 @@ for l in open(folder + "/frames.txt"):
         presents.append(int(l.split()[1]))
 def after(times, t):
     return next((f"{(x - t) / 1000:.1f}" for x in times if x >= t), "none")
-late_total = drawn_total = same_total = sent_late = 0
+late_total = drawn_total = same_total = sent_late = queued_total = 0
+# "drag START END MOVES": when xdotool began and ended the drag's moves.
+moves = {}
+try:
+    for l in open(folder + "/moves.txt"):
+        d, a, b, n = (int(x) for x in l.split())
+        moves[d] = (a, b, n)
+except FileNotFoundError:
+    pass
 fps = []
 per_drag = {}
 moving_triangles = []
@@ -175,6 +201,12 @@ for name in sorted(glob.glob(folder + "/watch-*.txt"),
                   f"screen +{after(changes, f)} ms (not before "
                   f"{(earliest[seen_at] - f) / 1000 if seen_at else 0:+.1f} ms), next frame "
                   f"+{(drawn[i + 1][0] - f) / 1000:.1f} ms")
+    # Frames queued behind the events: moving frames begun after the last move was sent
+    # (the redraw after the button is let go is the drawn list's last).
+    queued = 0
+    if drag in moves:
+        queued = sum(1 for f, _ in drawn[:-1] if f > moves[drag][1])
+        queued_total += queued
     same_total += same
     late_total += late
     drawn_total += len(drawn)
@@ -182,7 +214,7 @@ for name in sorted(glob.glob(folder + "/watch-*.txt"),
     per_drag[drag] = fps[-1]
     print(f"drag {drag}: {len(drawn)} frames ({same} as the one before), frame time "
           f"{frame_time / 1000:.1f} ms, {len(changes)} screen changes, {late} frames not shown "
-          f"within a frame time")
+          f"within a frame time, {queued} begun after the last move")
 fps.sort()
 with open(folder + "/drags.txt", "w") as out:
     for drag, f in sorted(per_drag.items()):
@@ -193,6 +225,14 @@ tri = sorted(moving_triangles) or [0]
 # the viewer's count holds its culled ones.
 print(f"ours triangles a moving frame (their meshes', back faces included): min {tri[0]} "
       f"median {int(statistics.median(tri))}")
+if moves:
+    # The pacing actually kept: xdotool's time a move, over the drags compared with the viewer
+    # (the second on; the first sets the sleep that makes up for xdotool's own time).
+    kept = [m for d, m in moves.items() if d > 1] or list(moves.values())
+    sent = sum(b - a for a, b, _ in kept) / sum(n for _, _, n in kept) / 1000
+    print(f"moves: {sum(n for _, _, n in moves.values())} sent, one every {sent:.2f} ms on "
+          f"average from the second drag on ({1000 / sent:.0f} a second); {queued_total} moving "
+          f"frames begun after their drag's last move")
 print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
       f"frames {drawn_total} late {late_total} unchanged {same_total} "
       f"sent_late {sent_late}")
@@ -200,7 +240,9 @@ PY
 cat "$R/ours.txt"
 # The program draws a frame for each pointer move, the viewer in a free loop: a move every
 # ZD_ORBIT_STEP_MS bounds the program's rate, not the viewer's.
-echo "ours is paced by the pointer: at most $(awk "BEGIN{printf \"%.0f\", 1000 / ${ZD_ORBIT_STEP_MS:-20}}") fps (a move every ${ZD_ORBIT_STEP_MS:-20} ms); the viewer turns in a free loop"
+KEPT_MS=$(awk '/^moves:/ {print $6}' "$R/ours.txt")
+KEPT_MS="${KEPT_MS:-$STEP_MS}"
+echo "ours is paced by the pointer: at most $(awk "BEGIN{printf \"%.0f\", 1000 / $KEPT_MS}") fps (a move every $STEP_MS ms asked, $KEPT_MS ms kept); the viewer turns in a free loop"
 read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \
     "$DEFLECTION" "$ANGLE" "$WIDTH" "$HEIGHT" 10 | tail -n 1 | cut -d' ' -f2-)
 echo "v3d on the still frame's triangles: $V3D_TRIANGLES triangles, fps_min $V3D_MIN fps_median $V3D_MEDIAN"

@@ -30,6 +30,7 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/ops/shape_check.h"
 #include "kernel/parallel_for.h"
 #include "kernel/watched_run.h"
 
@@ -274,15 +275,20 @@ BodyMeasure MeasureShape(const TopoDS_Shape& shape, double size, bool selfInterf
         m.closed = TopExp_Explorer(shape, TopAbs_FACE).More() && ClosedShape(shape);
         for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
             ++m.solids;
+        // The quick check answers for a shape in which nothing is found; one in which
+        // something is found is judged by Open CASCADE's analyzer, as its repair is.
         if (facesTogether) {
-            std::unique_ptr<BRepCheck_Analyzer> analyzer;
-            CheckArena().execute([&]() {
-                analyzer = std::make_unique<BRepCheck_Analyzer>(shape, Standard_True, Standard_True);
-                m.valid = analyzer->IsValid();
-            });
-            gCheckRelease.Hand(std::move(analyzer));
+            CheckArena().execute([&]() { m.valid = KernelShapeChecksClean(shape, true); });
+            if (!m.valid) {
+                std::unique_ptr<BRepCheck_Analyzer> analyzer;
+                CheckArena().execute([&]() {
+                    analyzer = std::make_unique<BRepCheck_Analyzer>(shape, Standard_True, Standard_True);
+                    m.valid = analyzer->IsValid();
+                });
+                gCheckRelease.Hand(std::move(analyzer));
+            }
         } else
-            m.valid = BRepCheck_Analyzer(shape, Standard_True, Standard_False).IsValid();
+            m.valid = KernelShapeIsValid(shape, false);
         if (m.valid && selfInterference) {
             // The Boolean checker works on a copy of its own.
             BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);

@@ -221,11 +221,13 @@ double PlainSize(const BodyData* body) {
     return KernelBodyPlainBox(body, nullptr, nullptr) ? KernelBodySize(body) : 0.0;
 }
 
-// The workers of a check of one shape's faces and edges several at a time. Every sub-shape's
-// result it reads is held under a lock of its own, and each lock registers with Open
-// CASCADE's error handler, whose list one process-wide mutex guards: past eight workers they
-// mostly wait on that mutex (the KiCad set's checks took a tenth less time on eight workers
-// than on fifteen, and no less on four), so such a check runs on at most eight.
+// The workers of Open CASCADE's analyzer checking one shape's faces and edges several at a
+// time. Every sub-shape's result it reads is held under a lock of its own, and each lock
+// registers with Open CASCADE's error handler, whose list one process-wide mutex guards: past
+// eight workers they mostly wait on that mutex (the KiCad set's checks took a tenth less time
+// on eight workers than on fifteen, and no less on four), so such a check runs on at most
+// eight. The quick check takes no locks and runs on all workers (on the KiCad set a tenth
+// less time than on eight).
 tbb::task_arena& CheckArena() {
     static tbb::task_arena arena(std::clamp(OSD_Parallel::NbLogicalProcessors(), 1, 8));
     return arena;
@@ -278,7 +280,7 @@ BodyMeasure MeasureShape(const TopoDS_Shape& shape, double size, bool selfInterf
         // The quick check answers for a shape in which nothing is found; one in which
         // something is found is judged by Open CASCADE's analyzer, as its repair is.
         if (facesTogether) {
-            CheckArena().execute([&]() { m.valid = KernelShapeChecksClean(shape, true); });
+            m.valid = KernelShapeChecksClean(shape, true);
             if (!m.valid) {
                 std::unique_ptr<BRepCheck_Analyzer> analyzer;
                 CheckArena().execute([&]() {

@@ -24,6 +24,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include "kernel/parallel_for.h"
+
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -189,7 +191,8 @@ bool KernelShapeChecksClean(const TopoDS_Shape& shape, bool parallel) {
         }
     };
     const int workers = std::max(1, OSD_Parallel::NbLogicalProcessors());
-    if (!parallel || n < 64 || workers == 1) {
+    // Under ThreadSanitizer the pool's hand-offs are not seen (see KernelRunsParallel).
+    if (!parallel || !KernelRunsParallel() || n < 64 || workers == 1) {
         run(0, n);
     } else {
         // Small runs, many more than workers: a face costs many times a vertex.

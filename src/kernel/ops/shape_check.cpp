@@ -136,8 +136,9 @@ bool CheckOne(const CheckPlan& plan, int i) {
         case TopAbs_FACE: {
             Handle(BRepCheck_Face) face = new BRepCheck_Face(TopoDS::Face(s));
             face->GeometricControls(Standard_True);
-            // The wires' orientation is judged only when its edges and wires pass in the face;
-            // where they do not, this check is already lost.
+            // The analyzer judges the wires' orientation only where the face's edges and wires
+            // pass in it (the face is unorientable otherwise); a clean shape has them all
+            // passing, and a face of a shape that is not is judged by the analyzer again.
             face->OrientationOfWires(Standard_True);
             result = face;
             break;

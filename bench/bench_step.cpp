@@ -22,10 +22,13 @@
 // phases (the peer's parse and transfer; the import's read, check and conversion, and the
 // import as into a shaded window) beside the peer's, the files whose import exceeds the peer's
 // most first, then the sums and the load (ZD_BENCH_STEP_ROUNDS rounds, the least of each).
+// `bench_step --compare-check` checks every body of the KiCad set and of the filleted solids with
+// Open CASCADE's analyzer and with the import's own quick check, and counts their disagreements.
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <Interface_Static.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TDocStd_Document.hxx>
@@ -66,6 +69,9 @@
 #include "files/open_events.h"
 #include "files/filters/step_filter.h"
 #include "files/step_files.h"
+#include "kernel/exchange/exchange_step.h"
+#include "kernel/occ_body.h"
+#include "kernel/ops/shape_check.h"
 #include "model/kernel_report.h"
 
 namespace {
@@ -756,6 +762,61 @@ int PerFile() {
     return 0;
 }
 
+// With --compare-check: every body of the KiCad set and of the filleted solids, as the import
+// reads them, checked by Open CASCADE's analyzer and by the program's quick check (serially and
+// in parallel): the bodies each calls valid, those they disagree on (to be none), the bodies
+// the quick check sends on to the analyzer, and each one's time over all bodies.
+int CompareCheck() {
+    const KiCadSetRun run;
+    std::vector<std::string> files = run.files;
+    files.push_back(BenchFile());
+    int bodies = 0, analyzerValid = 0, clean = 0, disagree = 0;
+    double analyzerSeconds = 0.0, quickSeconds = 0.0, parallelAnalyzerSeconds = 0.0, parallelQuickSeconds = 0.0;
+    for (const std::string& file : files) {
+        std::vector<ExchangeItem> items;
+        if (!StepReadFile(file, std::string(), &items, nullptr).ok()) {
+            std::printf("%s: not read\n", file.c_str());
+            continue;
+        }
+        for (const ExchangeItem& item : items) {
+            if (!item.body || item.body->Shape().IsNull())
+                continue;
+            const TopoDS_Shape& shape = item.body->Shape();
+            ++bodies;
+            auto start = std::chrono::steady_clock::now();
+            const bool analyzer = BRepCheck_Analyzer(shape, Standard_True, Standard_False).IsValid();
+            analyzerSeconds += Seconds(start);
+            start = std::chrono::steady_clock::now();
+            const bool parallelAnalyzer = BRepCheck_Analyzer(shape, Standard_True, Standard_True).IsValid();
+            parallelAnalyzerSeconds += Seconds(start);
+            start = std::chrono::steady_clock::now();
+            const bool quick = KernelShapeIsValid(shape, false);
+            quickSeconds += Seconds(start);
+            start = std::chrono::steady_clock::now();
+            const bool parallelQuick = KernelShapeIsValid(shape, true);
+            parallelQuickSeconds += Seconds(start);
+            const bool passed = KernelShapeChecksClean(shape, true);
+            analyzerValid += analyzer ? 1 : 0;
+            clean += passed ? 1 : 0;
+            if (quick != analyzer || parallelQuick != analyzer || parallelAnalyzer != analyzer ||
+                (passed && !analyzer)) {
+                ++disagree;
+                std::printf("%s: a body the analyzer calls %s, the quick check %s / %s (clean %d)\n",
+                            file.c_str(), analyzer ? "valid" : "invalid", quick ? "valid" : "invalid",
+                            parallelQuick ? "valid" : "invalid", passed ? 1 : 0);
+            }
+        }
+        ExchangeItems_Free(items);
+    }
+    std::printf("%zu files, %d bodies: the analyzer calls %d valid, the quick check passes %d alone "
+                "(%d sent on to the analyzer), %d disagreements\n",
+                files.size(), bodies, analyzerValid, clean, bodies - clean, disagree);
+    std::printf("summed over the bodies, s: analyzer %.3f serial, %.3f parallel; quick check %.3f serial, "
+                "%.3f parallel (load %.2f)\n",
+                analyzerSeconds, parallelAnalyzerSeconds, quickSeconds, parallelQuickSeconds, LoadNow());
+    return disagree == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -764,6 +825,8 @@ int main(int argc, char** argv) {
         return MemoryChild(argv[1] + 9, argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "--per-file") == 0)
         return PerFile();
+    if (argc == 2 && std::strcmp(argv[1], "--compare-check") == 0)
+        return CompareCheck();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -30,6 +30,7 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/ops/shape_check.h"
 #include "kernel/parallel_for.h"
 #include "kernel/watched_run.h"
 
@@ -220,11 +221,13 @@ double PlainSize(const BodyData* body) {
     return KernelBodyPlainBox(body, nullptr, nullptr) ? KernelBodySize(body) : 0.0;
 }
 
-// The workers of a check of one shape's faces and edges several at a time. Every sub-shape's
-// result it reads is held under a lock of its own, and each lock registers with Open
-// CASCADE's error handler, whose list one process-wide mutex guards: past eight workers they
-// mostly wait on that mutex (the KiCad set's checks took a tenth less time on eight workers
-// than on fifteen, and no less on four), so such a check runs on at most eight.
+// The workers of Open CASCADE's analyzer checking one shape's faces and edges several at a
+// time. Every sub-shape's result it reads is held under a lock of its own, and each lock
+// registers with Open CASCADE's error handler, whose list one process-wide mutex guards: past
+// eight workers they mostly wait on that mutex (the KiCad set's checks took a tenth less time
+// on eight workers than on fifteen, and no less on four), so such a check runs on at most
+// eight. The quick check takes no locks and runs on all workers (on the KiCad set a tenth
+// less time than on eight).
 tbb::task_arena& CheckArena() {
     static tbb::task_arena arena(std::clamp(OSD_Parallel::NbLogicalProcessors(), 1, 8));
     return arena;
@@ -274,15 +277,20 @@ BodyMeasure MeasureShape(const TopoDS_Shape& shape, double size, bool selfInterf
         m.closed = TopExp_Explorer(shape, TopAbs_FACE).More() && ClosedShape(shape);
         for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
             ++m.solids;
+        // The quick check answers for a shape in which nothing is found; one in which
+        // something is found is judged by Open CASCADE's analyzer, as its repair is.
         if (facesTogether) {
-            std::unique_ptr<BRepCheck_Analyzer> analyzer;
-            CheckArena().execute([&]() {
-                analyzer = std::make_unique<BRepCheck_Analyzer>(shape, Standard_True, Standard_True);
-                m.valid = analyzer->IsValid();
-            });
-            gCheckRelease.Hand(std::move(analyzer));
+            m.valid = KernelShapeChecksClean(shape, true);
+            if (!m.valid) {
+                std::unique_ptr<BRepCheck_Analyzer> analyzer;
+                CheckArena().execute([&]() {
+                    analyzer = std::make_unique<BRepCheck_Analyzer>(shape, Standard_True, Standard_True);
+                    m.valid = analyzer->IsValid();
+                });
+                gCheckRelease.Hand(std::move(analyzer));
+            }
         } else
-            m.valid = BRepCheck_Analyzer(shape, Standard_True, Standard_False).IsValid();
+            m.valid = KernelShapeIsValid(shape, false);
         if (m.valid && selfInterference) {
             // The Boolean checker works on a copy of its own.
             BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);

@@ -1,0 +1,212 @@
+// The validity check of a shape one sub-shape at a time. BRepCheck_Analyzer makes a result for
+// every sub-shape on the calling thread, then checks each sub-shape in the shapes it lies in
+// from the side of those shapes: a vertex's result is written by every edge and face around
+// it, so with several workers each result holds a lock (and each lock registers with Open
+// CASCADE's error handler under one process-wide mutex), and the answer is a walk over all
+// results afterwards. Here each sub-shape is taken from its own side instead: one worker makes
+// its result, checks it in every shape it lies in, judges it and lets it go, so no result is
+// shared and the answer is known when the last sub-shape is done (or at the first fault).
+#include "kernel/ops/shape_check.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_Face.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Solid.hxx>
+#include <BRepCheck_Vertex.hxx>
+#include <BRepCheck_Wire.hxx>
+#include <OSD_Parallel.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include "kernel/parallel_for.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool Clean(const BRepCheck_ListOfStatus& statuses) {
+    for (BRepCheck_ListOfStatus::Iterator it(statuses); it.More(); it.Next())
+        if (it.Value() != BRepCheck_NoError)
+            return false;
+    return true;
+}
+
+// Every sub-shape of the shape once (one TShape at one location, the shape itself among them),
+// and for each the shapes it is checked in: a vertex in its edges and faces, an edge and a
+// wire in their faces, a shell in its solids. Each such shape is named as the map holds it.
+struct CheckPlan {
+    TopTools_IndexedMapOfShape shapes;  // indices from 1
+    std::vector<int> first;             // the shapes sub-shape i lies in: within[first[i]
+    std::vector<int> within;            // .. first[i + 1]) (the last: to the end), as indices
+    std::vector<int> order;             // the indices, the costliest kinds first
+    bool complete = true;               // every sub-shape of a context found in the map
+};
+
+void AddContexts(CheckPlan& plan, int context, TopAbs_ShapeEnum kind, std::vector<int>& subs,
+                 std::vector<std::pair<int, int>>& pairs) {
+    subs.clear();
+    for (TopExp_Explorer ex(plan.shapes.FindKey(context), kind); ex.More(); ex.Next()) {
+        const int at = plan.shapes.FindIndex(ex.Current());
+        if (at == 0)
+            plan.complete = false;
+        else
+            subs.push_back(at);
+    }
+    std::sort(subs.begin(), subs.end());
+    subs.erase(std::unique(subs.begin(), subs.end()), subs.end());
+    for (int s : subs)
+        pairs.emplace_back(s, context);
+}
+
+void MakePlan(const TopoDS_Shape& shape, CheckPlan& plan) {
+    TopExp::MapShapes(shape, plan.shapes);
+    const int n = plan.shapes.Extent();
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> subs;
+    std::vector<int> byKind[TopAbs_SHAPE];
+    for (int i = 1; i <= n; ++i) {
+        const TopAbs_ShapeEnum type = plan.shapes.FindKey(i).ShapeType();
+        byKind[type].push_back(i);
+        if (type == TopAbs_EDGE) {
+            AddContexts(plan, i, TopAbs_VERTEX, subs, pairs);
+        } else if (type == TopAbs_FACE) {
+            AddContexts(plan, i, TopAbs_VERTEX, subs, pairs);
+            AddContexts(plan, i, TopAbs_EDGE, subs, pairs);
+            AddContexts(plan, i, TopAbs_WIRE, subs, pairs);
+        } else if (type == TopAbs_SOLID) {
+            AddContexts(plan, i, TopAbs_SHELL, subs, pairs);
+        }
+    }
+    plan.first.assign(static_cast<size_t>(n) + 1, 0);
+    for (const auto& p : pairs)
+        ++plan.first[static_cast<size_t>(p.first)];
+    for (size_t i = 1; i <= static_cast<size_t>(n); ++i)
+        plan.first[i] += plan.first[i - 1];
+    plan.within.resize(pairs.size());
+    // Filled from the back, so that each sub-shape's contexts keep the order they were met in.
+    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
+        plan.within[static_cast<size_t>(--plan.first[static_cast<size_t>(it->first)])] = it->second;
+    plan.order.reserve(static_cast<size_t>(n));
+    for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_SOLID, TopAbs_SHELL, TopAbs_WIRE, TopAbs_EDGE,
+                                  TopAbs_VERTEX})
+        plan.order.insert(plan.order.end(), byKind[kind].begin(), byKind[kind].end());
+}
+
+// The contexts of sub-shape i (from 1).
+std::pair<const int*, const int*> ContextsOf(const CheckPlan& plan, int i) {
+    const int* base = plan.within.data();
+    const size_t from = static_cast<size_t>(plan.first[static_cast<size_t>(i)]);
+    const size_t to = static_cast<size_t>(i) < plan.first.size() - 1
+                          ? static_cast<size_t>(plan.first[static_cast<size_t>(i) + 1])
+                          : plan.within.size();
+    return {base + from, base + to};
+}
+
+// Checks sub-shape i in every shape it lies in: false at the first thing found.
+bool CheckOne(const CheckPlan& plan, int i) {
+    const TopoDS_Shape& s = plan.shapes.FindKey(i);
+    Handle(BRepCheck_Result) result;
+    switch (s.ShapeType()) {
+        case TopAbs_VERTEX:
+            result = new BRepCheck_Vertex(TopoDS::Vertex(s));
+            break;
+        case TopAbs_EDGE: {
+            Handle(BRepCheck_Edge) edge = new BRepCheck_Edge(TopoDS::Edge(s));
+            edge->GeometricControls(Standard_True);
+            if (edge->CheckPolygonOnTriangulation(TopoDS::Edge(s)) != BRepCheck_NoError)
+                return false;
+            result = edge;
+            break;
+        }
+        case TopAbs_WIRE: {
+            Handle(BRepCheck_Wire) wire = new BRepCheck_Wire(TopoDS::Wire(s));
+            wire->GeometricControls(Standard_True);
+            result = wire;
+            break;
+        }
+        case TopAbs_FACE: {
+            Handle(BRepCheck_Face) face = new BRepCheck_Face(TopoDS::Face(s));
+            face->GeometricControls(Standard_True);
+            // The analyzer judges the wires' orientation only where the face's edges and wires
+            // pass in it (the face is unorientable otherwise); a clean shape has them all
+            // passing, and a face of a shape that is not is judged by the analyzer again.
+            face->OrientationOfWires(Standard_True);
+            result = face;
+            break;
+        }
+        case TopAbs_SHELL:
+            result = new BRepCheck_Shell(TopoDS::Shell(s));
+            break;
+        case TopAbs_SOLID:
+            result = new BRepCheck_Solid(TopoDS::Solid(s));
+            break;
+        default:
+            return true;  // a compound has no checks of its own
+    }
+    const auto [from, to] = ContextsOf(plan, i);
+    for (const int* c = from; c != to; ++c) {
+        const TopoDS_Shape& context = plan.shapes.FindKey(*c);
+        result->InContext(context);
+        if (!result->IsStatusOnShape(context) || !Clean(result->StatusOnShape(context)))
+            return false;
+    }
+    // Checks in a context may add to the sub-shape's own findings, so these come last.
+    return Clean(result->Status());
+}
+
+}  // namespace
+
+bool KernelShapeChecksClean(const TopoDS_Shape& shape, bool parallel) {
+    if (shape.IsNull())
+        return false;
+    CheckPlan plan;
+    try {
+        OCC_CATCH_SIGNALS
+        MakePlan(shape, plan);
+    } catch (...) {
+        return false;
+    }
+    if (!plan.complete)
+        return false;
+    const int n = static_cast<int>(plan.order.size());
+    std::atomic<bool> clean{true};
+    // One error handler for a run of sub-shapes (a handler registers under Open CASCADE's
+    // process-wide mutex); a failure anywhere in the run makes the shape unclean.
+    const auto run = [&](int from, int to) {
+        try {
+            OCC_CATCH_SIGNALS
+            for (int k = from; k < to && clean.load(std::memory_order_relaxed); ++k)
+                if (!CheckOne(plan, plan.order[static_cast<size_t>(k)]))
+                    clean.store(false, std::memory_order_relaxed);
+        } catch (...) {
+            clean.store(false, std::memory_order_relaxed);
+        }
+    };
+    const int workers = std::max(1, OSD_Parallel::NbLogicalProcessors());
+    // Under ThreadSanitizer the pool's hand-offs are not seen (see KernelRunsParallel).
+    if (!parallel || !KernelRunsParallel() || n < 64 || workers == 1) {
+        run(0, n);
+    } else {
+        // Small runs, many more than workers: a face costs many times a vertex.
+        const int size = std::clamp(n / (workers * 32), 1, 32);
+        const int runs = (n + size - 1) / size;
+        OSD_Parallel::For(0, runs, [&](int r) { run(r * size, std::min(n, (r + 1) * size)); });
+    }
+    return clean.load();
+}
+
+bool KernelShapeIsValid(const TopoDS_Shape& shape, bool parallel) {
+    if (KernelShapeChecksClean(shape, parallel))
+        return true;
+    return BRepCheck_Analyzer(shape, Standard_True, parallel ? Standard_True : Standard_False)
+        .IsValid();
+}

@@ -625,8 +625,8 @@ struct KiCadSetRun {
     QuietAlerts quiet;
 };
 
-// The set read by the peer, file after file, then imported by the program, file after file
-// (each into a document of its own), round after round (ZD_BENCH_STEP_ROUNDS): "ratio" is the
+// The set file by file, each file read by the peer and then imported by the program (each into
+// a document of its own), round after round (ZD_BENCH_STEP_ROUNDS): "ratio" is the
 // median of the rounds' ratios of the two sums (the goal: under 1.2), with the best and the
 // worst round's and the machine's load at the start and end.
 void BM_KiCadSetImportAgainstXde(benchmark::State& state) {
@@ -639,29 +639,29 @@ void BM_KiCadSetImportAgainstXde(benchmark::State& state) {
     for (auto _ : state) {
         double peer = 0.0, own = 0.0, shaded = 0.0;
         read = entities = 0;
-        for (const std::string& path : files)
+        // File by file: the peer's read, then the program's two roads, which take turns at
+        // coming first after it; so each file's three reads see the same load on the machine
+        // (a whole set read by one and then by the other lies seconds apart).
+        for (const std::string& path : files) {
             peer += XdeReadSeconds(path);
-        // The two roads of the program take turns at coming first after the peer.
-        const auto bare = [&] {
-            for (const std::string& path : files) {
+            const auto bare = [&] {
                 int16_t ok = 0;
                 int32_t made = 0;
                 own += ImportSeconds(path, &ok, &made);
                 read += ok;
                 entities += made;
-            }
-        };
-        const auto withDisplay = [&] {
-            const ShadedDisplay display;
-            for (const std::string& path : files)
+            };
+            const auto withDisplay = [&] {
+                const ShadedDisplay display;
                 shaded += ImportSeconds(path);
-        };
-        if (xde.size() % 2 == 0) {
-            bare();
-            withDisplay();
-        } else {
-            withDisplay();
-            bare();
+            };
+            if (xde.size() % 2 == 0) {
+                bare();
+                withDisplay();
+            } else {
+                withDisplay();
+                bare();
+            }
         }
         xde.push_back(peer);
         program.push_back(own);

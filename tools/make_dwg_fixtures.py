@@ -1992,6 +1992,10 @@ class Writer:
             d.BS(gv(dx, "standard_scale_type", 0))
             d.BD(gv(dx, "scale_factor", 1.0))
             d.BD2((gv(dx, "paper_image_origin_x", 0.0), gv(dx, "paper_image_origin_y", 0.0)))
+            if self.r2004():
+                d.BS(0)                       # R2004: the shade-plot mode (76)
+                d.BS(2)                       # the shade-plot resolution level (77)
+                d.BS(300)                     # the shade-plot custom DPI (78)
             # The layout.
             d.TV(gv(dx, "name", ""))
             d.BS(gv(dx, "taborder", 0))
@@ -2014,6 +2018,8 @@ class Writer:
                 d.BL(len(viewports))          # R2004: the layout's viewports (the list follows the handles)
                 view = gv(dx, "plot_view_name", "")
                 h.H(5, self.handle_of(self.doc.views, view) if view else 0)  # R2004: the plot view
+            if self.r2007():
+                h.H(4, 0)                     # R2007: the visual style
             h.H(4, hexh(gv(dx, "block_record_handle", "0")))  # the paper-space block record
             h.H(4, hexh(gv(dx, "viewport_handle", "0")))  # the last active viewport
             h.H(5, hexh(gv(dx, "base_ucs_handle", "0")))  # the base UCS
@@ -2110,8 +2116,8 @@ class Writer:
         nolinks = links is None or (self.r2000() and links == (me - 1, me + 1))
         if links is None:
             links = (0, 0)
-        if self.r2007():
-            nolinks = True                    # R2007: owners list what they hold, no links
+        if self.r2004():
+            nolinks = True                    # R2004: owners list what they hold, no links
         else:
             d.B(nolinks)                      # no links to the previous and next entity
         if self.r2004():
@@ -2564,13 +2570,29 @@ class Writer:
                 d.BD3((0, 1, 0))              # (112)
                 d.BD(0.0)                     # the UCS elevation (146)
                 d.BS(0)                       # the UCS ortho type (79)
+                if self.r2004():
+                    d.BS(0)                   # R2004: the shade-plot mode (170)
+                if self.r2007():
+                    d.B(1)                    # R2007: default lights (292)
+                    d.RC(1)                   # the default lighting type (282)
+                    d.BD(0.0)                 # brightness (141)
+                    d.BD(0.0)                 # contrast (142)
+                    d.BS(0)                   # the ambient colour: index 250 in its full form
+                    d.BL(0xC30000FA)
+                    d.RC(0)
                 for f in frozen:
                     h.H(5, f)                 # the frozen layers
                 h.H(5, hexh(gv(dx, "clipping_boundary_handle", "0")))  # the clip boundary (340)
-            h.H(5, 0)                         # the viewport's entity header: none
+            if not self.r2004():
+                h.H(5, 0)                     # up to R2000: the viewport's entity header
             if self.r2000():
                 h.H(5, 0)                     # the named UCS
                 h.H(5, 0)                     # the base UCS
+            if self.r2007():
+                h.H(4, 0)                     # R2007: the background
+                h.H(5, 0)                     # the visual style
+                h.H(5, 0)                     # the shade plot
+                h.H(3, 0)                     # the sun
         elif t == "LEADER":
             d.B(0)                            # unknown
             d.BS(gv(dx, "path_type", 0))      # (72)
@@ -2901,15 +2923,16 @@ class Writer:
         d.BL(0)
         if pre:
             d.BS(0)                           # R13, R14: unknown short
-        d.H(5, 0)                             # the current viewport entity header
+        if not self.r2004():
+            d.H(5, 0)                         # before R2004: the current viewport entity header
         for name in ["$DIMASO", "$DIMSHO"]:
             d.B(dv(name, 1))
         if pre:
             d.B(0)                            # DIMSAV
         for name in ["$PLINEGEN", "$ORTHOMODE", "$REGENMODE", "$FILLMODE", "$QTEXTMODE", "$PSLTSCALE", "$LIMCHECK"]:
             d.B(dv(name, 0))
-        if pre:
-            d.B(dv("$BLIPMODE", 0))
+        if pre or self.r2004():
+            d.B(dv("$BLIPMODE", 0))           # not in R2000, again from R2004 on
         for name in ["$USRTIMER", "$SKPOLY", "$ANGDIR", "$SPLFRAME"]:
             d.B(dv(name, 0))
         if pre:

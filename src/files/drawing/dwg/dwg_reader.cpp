@@ -371,7 +371,17 @@ void Reader::readHeaderVariables() {
     }
     BitReader io(p, n, version_, "DWG header variables");
     io.setCodePage(codePage_);
-    headerVariables(io, vars_);
+    // The section's CRC holds, so its data is whole: a layout this reader does not follow
+    // (AutoCAD's R2004 writers add variables the published description leaves out) costs the
+    // drawing its settings, not its objects.
+    try {
+        headerVariables(io, vars_);
+    } catch (const Error& e) {
+        if (version_ < Version::R2004)
+            throw;
+        notes_.push_back(e.description() + "; the drawing takes the default settings");
+        vars_.clear();
+    }
 }
 
 void Reader::readClasses() {
@@ -445,10 +455,11 @@ void Reader::readObjectMap() {
             break;
         BitReader io(data_ + p + 2, pageSize - 2, version_, "DWG object map page at byte " + std::to_string(p));
         while (io.position() < io.end()) {
-            const int64_t dh = io.readMC();
+            // The handle's offset is unsigned, the location's signed.
+            const uint64_t dh = io.readUMC();
             const int64_t dl = io.readMC();
-            if (dh <= 0)
-                io.fail("a handle offset of " + std::to_string(dh) + " (handles must grow)");
+            if (dh == 0)
+                io.fail("a handle offset of 0 (handles must grow)");
             handle += static_cast<Handle>(dh);
             location += dl;
             if (location < 0 || static_cast<uint64_t>(location) >= objectsSize)
@@ -1053,7 +1064,14 @@ std::unique_ptr<Database> Reader::read() {
             else
                 db_->header().setRaw(v.name, {GroupValue::text(1, v.groups[0].asString())});
         }
-    const Handle named = variableHandle(vars_, hv::kNamedObjects);
+    Handle named = variableHandle(vars_, hv::kNamedObjects);
+    if (!named)
+        // Without the header's variables: the dictionary that nothing owns.
+        for (const auto& [h, at] : map_)
+            if (const auto* d = db_->tryOpen<Dictionary>(h); d && d->owner == kNullHandle) {
+                named = h;
+                break;
+            }
     if (db_->tryOpen<Dictionary>(named))
         db_->setNamedObjectsDictionaryId(named);
     for (int k = 0; k < kTableKindCount; ++k)

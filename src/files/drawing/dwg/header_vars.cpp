@@ -15,8 +15,8 @@ enum class Code : uint8_t { B, BS, BL, BLL, BD, RC, TV, H, CMC, P3, P2, Time, Fl
 
 // The versions that hold a variable.
 // R2000 stands for R2000 and later; R2004, R2007, R2010 and R2013 for those each adds (and the
-// later versions keep).
-enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, R2004 = 8, R2007 = 16, R2010 = 32, R2013 = 64,
+// later versions keep); Pre2004 for R13 to R2000 alone.
+enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, R2004 = 8, R2007 = 16, R2010 = 32, R2013 = 64, Pre2004 = 128,
                  Pre2000 = R13 | R14, All = R13 | R14 | R2000, R14On = R14 | R2000 };
 
 struct VariableLayout {
@@ -40,7 +40,7 @@ constexpr VariableLayout kLayouts[] = {
     {"unknown 9", Code::BL, All, 0},   // 24
     {"unknown 10", Code::BL, All, 0},  // 0
     {"unknown 11", Code::BS, Pre2000, 0},
-    {"current viewport entity header", Code::H, All, 5},
+    {"current viewport entity header", Code::H, Pre2004, 5},
     {"$DIMASO", Code::B, All, 0},
     {"$DIMSHO", Code::B, All, 0},
     {"DIMSAV", Code::B, Pre2000, 0},
@@ -51,7 +51,7 @@ constexpr VariableLayout kLayouts[] = {
     {"$QTEXTMODE", Code::B, All, 0},
     {"$PSLTSCALE", Code::B, All, 0},
     {"$LIMCHECK", Code::B, All, 0},
-    {"$BLIPMODE", Code::B, Pre2000, 0},
+    {"$BLIPMODE", Code::B, Pre2000 | R2004, 0},  // not in R2000, again from R2004 on
     {"$USRTIMER", Code::B, All, 0},
     {"$SKPOLY", Code::B, All, 0},
     {"$ANGDIR", Code::B, All, 0},
@@ -375,9 +375,9 @@ constexpr VariableLayout kLayouts[] = {
 
 uint8_t VersionBit(Version v) {
     switch (v) {
-    case Version::R13: return R13;
-    case Version::R14: return R14;
-    case Version::R2000: return R2000;
+    case Version::R13: return R13 | Pre2004;
+    case Version::R14: return R14 | Pre2004;
+    case Version::R2000: return R2000 | Pre2004;
     case Version::R2004: return R2000 | R2004;
     case Version::R2007: return R2000 | R2004 | R2007;
     case Version::R2010: return R2000 | R2004 | R2007 | R2010;

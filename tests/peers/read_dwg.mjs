@@ -77,6 +77,9 @@ async function libdxfrwReader() {
         handler.database = database;
         // The reader takes the file's bytes whole (as its own string of bytes).
         const dwg = new m.DRW_DwgR(bytes);
+        if (process.env.ZD_PEER_DEBUG) {
+            dwg.setDebug(m.DRW_DebugLevel.Debug);
+        }
         let ok = false;
         try {
             ok = dwg.read(handler, false);

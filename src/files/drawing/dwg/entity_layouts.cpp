@@ -1981,6 +1981,10 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     Ctx<BitWriter> c{body, h, self, &links};
     EntityCommon k;
     k.owner = entity.owner;
+    // An entity of model space or of the paper space says so by its mode and names no owner,
+    // as other writers give it and other readers look for it.
+    if (const Database* db = entity.database(); db && entity.owner != kNullHandle)
+        k.mode = entity.owner == db->modelSpaceId() ? 2 : entity.owner == db->paperSpaceId() ? 1 : 0;
     k.noLinks = previous == kNullHandle && next == kNullHandle;
     k.previous = previous;
     k.next = next;

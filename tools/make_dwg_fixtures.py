@@ -2931,8 +2931,10 @@ class Writer:
             d.B(0)                            # DIMSAV
         for name in ["$PLINEGEN", "$ORTHOMODE", "$REGENMODE", "$FILLMODE", "$QTEXTMODE", "$PSLTSCALE", "$LIMCHECK"]:
             d.B(dv(name, 0))
-        if pre or self.r2004():
-            d.B(dv("$BLIPMODE", 0))           # not in R2000, again from R2004 on
+        if pre:
+            d.B(dv("$BLIPMODE", 0))
+        if self.r2004():
+            d.B(0)                            # R2004: undocumented
         for name in ["$USRTIMER", "$SKPOLY", "$ANGDIR", "$SPLFRAME"]:
             d.B(dv(name, 0))
         if pre:
@@ -2962,6 +2964,9 @@ class Writer:
         d.BS(dv("$PDMODE", 0))
         if pre:
             d.BS(dv("$PICKSTYLE", 1))
+        if self.r2004():
+            for _ in range(3):
+                d.BL(0)                       # R2004: three unknown longs
         for name, default in [("$USERI1", 0), ("$USERI2", 0), ("$USERI3", 0), ("$USERI4", 0), ("$USERI5", 0),
                               ("$SPLINESEGS", 8), ("$SURFU", 6), ("$SURFV", 6), ("$SURFTYPE", 6), ("$SURFTAB1", 6),
                               ("$SURFTAB2", 6), ("$SPLINETYPE", 6), ("$SHADEDGE", 3), ("$SHADEDIF", 70),
@@ -2977,6 +2982,9 @@ class Writer:
             d.BD(float(dv(name, default)))
         d.TV(dv("$MENU", "."))
         for name in ["$TDCREATE", "$TDUPDATE", "$TDINDWG", "$TDUSRTIMER"]:
+            if name == "$TDINDWG" and self.r2004():
+                for _ in range(3):
+                    d.BL(0)                   # R2004: three more unknown longs
             t = float(dv(name, 0.0))
             days = math.floor(t)
             d.BL(int(days))                   # the day

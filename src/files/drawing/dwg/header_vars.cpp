@@ -51,7 +51,8 @@ constexpr VariableLayout kLayouts[] = {
     {"$QTEXTMODE", Code::B, All, 0},
     {"$PSLTSCALE", Code::B, All, 0},
     {"$LIMCHECK", Code::B, All, 0},
-    {"$BLIPMODE", Code::B, Pre2000 | R2004, 0},  // not in R2000, again from R2004 on
+    {"$BLIPMODE", Code::B, Pre2000, 0},
+    {"undocumented R2004", Code::B, R2004, 0},
     {"$USRTIMER", Code::B, All, 0},
     {"$SKPOLY", Code::B, All, 0},
     {"$ANGDIR", Code::B, All, 0},
@@ -79,6 +80,9 @@ constexpr VariableLayout kLayouts[] = {
     {"$COORDS", Code::BS, Pre2000, 0},
     {"$PDMODE", Code::BS, All, 0},
     {"$PICKSTYLE", Code::BS, Pre2000, 0},
+    {"unknown R2004 1", Code::BL, R2004, 0},  // three longs R2004 adds
+    {"unknown R2004 2", Code::BL, R2004, 0},
+    {"unknown R2004 3", Code::BL, R2004, 0},
     {"$USERI1", Code::BS, All, 0},
     {"$USERI2", Code::BS, All, 0},
     {"$USERI3", Code::BS, All, 0},
@@ -122,6 +126,9 @@ constexpr VariableLayout kLayouts[] = {
     {"$MENU", Code::TV, All, 0},
     {"$TDCREATE", Code::Time, All, 0},
     {"$TDUPDATE", Code::Time, All, 0},
+    {"unknown R2004 4", Code::BL, R2004, 0},  // three more R2004 adds
+    {"unknown R2004 5", Code::BL, R2004, 0},
+    {"unknown R2004 6", Code::BL, R2004, 0},
     {"$TDINDWG", Code::Time, All, 0},
     {"$TDUSRTIMER", Code::Time, All, 0},
     {"$CECOLOR", Code::CMC, All, 0},

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "files/drawing/database.h"
 
@@ -52,6 +53,8 @@ public:
     void ReadObject(const drawing::Database& db, drawing::Handle handle, int depth = 0);
     void ImportBlocks(const drawing::Database& db);
     void ConvertEntity(drawing::Entity& entity);
+    // The drawing's groups (ACAD_GROUP) as groups of what their entities became.
+    void ImportGroups(const drawing::Database& db);
     void RelinkDimensions();
 
     // The complex-line-type report the last line-type step wrote (empty when none).
@@ -63,6 +66,8 @@ private:
 
     qenList* list_ = nullptr;
     EntData* currentSymbol_ = nullptr;
+    // What each drawing entity became (for the groups that name them).
+    std::unordered_map<drawing::Handle, EntData*> made_;
     std::string report_;
 };
 

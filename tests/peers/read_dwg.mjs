@@ -2,7 +2,8 @@
 // LibreDWG and libdxfrw (their WebAssembly builds from npm), and prints one JSON line a file
 // and reader: whether it read, its error flags, and the model space's entities counted by kind.
 //   node read_dwg.mjs PEERS_DIR FILE...     (PEERS_DIR: where `npm install` put node_modules)
-// Each line: "ZDPEER peer=P read=0|1 error=E flags=A,B groups=N entities=KIND:n,KIND:n file=PATH"
+// Each line: "ZDPEER peer=P read=0|1 error=E flags=A,B groups=N thumbnail=KIND:BYTES|none
+//   entities=KIND:n,KIND:n file=PATH"
 // (the file last, as it may hold spaces).
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -52,6 +53,13 @@ async function libredwgReader() {
             if (obj && lib.dwg_object_get_dxfname(obj) === 'GROUP') {
                 ++out.groups;
             }
+        }
+        // The preview picture: its kind (2 BMP, 6 PNG) and size.
+        try {
+            const picture = lib.dwg_bmp(result.data);
+            out.thumbnail = picture && picture.data && picture.data.length ? `${picture.type}:${picture.data.length}` : 'none';
+        } catch (e) {
+            out.thumbnail = 'none';
         }
         const db = lib.convert(result.data);
         for (const e of db.entities) {
@@ -114,6 +122,7 @@ for (const file of files) {
         }
         const kinds = Object.entries(out.entities ?? {}).sort().map(([k, n]) => `${k}:${n}`).join(',');
         console.log(`ZDPEER peer=${out.peer} read=${out.read ? 1 : 0} error=${out.error}` +
-            ` flags=${(out.flags ?? []).join(',')} groups=${out.groups ?? 0} entities=${kinds} file=${file}`);
+            ` flags=${(out.flags ?? []).join(',')} groups=${out.groups ?? 0} thumbnail=${out.thumbnail ?? 'none'}` +
+            ` entities=${kinds} file=${file}`);
     }
 }

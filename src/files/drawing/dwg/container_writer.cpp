@@ -403,6 +403,10 @@ std::string writeContainer(ContainerParts& parts) {
     }
     for (DwgClass& c : parts.classes)
         classLayout(cw, c);
+    // R2004: classes that end on a byte's boundary get a byte of padding, as other readers
+    // skip one byte past the last class's bits before the CRC.
+    if (v == Version::R2004 && cw.position() % 8 == 0)
+        cw.writeRC(0);
     if (v >= Version::R2007) {
         // The classes' size in bits with their strings, which close them.
         BitWriter body(v);

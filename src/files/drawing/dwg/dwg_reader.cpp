@@ -409,8 +409,9 @@ void Reader::readClasses() {
         io.readB();
     }
     std::unordered_set<int> numbers;
-    // Classes follow to the last whole byte.
-    while (io.position() + 8 <= io.end()) {
+    // Classes follow to the last whole byte (a byte of padding after them is passed over: no
+    // class is that short).
+    while (io.position() + 16 <= io.end()) {
         DwgClass c;
         classLayout(io, c);
         if (c.number < type::kFirstClass)

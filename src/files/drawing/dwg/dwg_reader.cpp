@@ -455,12 +455,22 @@ void Reader::readObjectMap() {
         if (pageSize == 2)
             break;
         BitReader io(data_ + p + 2, pageSize - 2, version_, "DWG object map page at byte " + std::to_string(p));
+        bool pageStart = true;
         while (io.position() < io.end()) {
-            // The handle's offset is unsigned, the location's signed.
+            // The handle's offset is unsigned, the location's signed. Each page counts afresh
+            // from handle 0 and location 0 (other writers' files and the program's own since);
+            // the program's earlier files went on from the page before, which the first pair
+            // of a page shows (it does not reach past the last handle).
             const uint64_t dh = io.readUMC();
             const int64_t dl = io.readMC();
             if (dh == 0)
                 io.fail("a handle offset of 0 (handles must grow)");
+            if (pageStart && !map_.empty() && static_cast<Handle>(dh) > handle && dl >= 0 &&
+                static_cast<uint64_t>(dl) < objectsSize) {
+                handle = 0;
+                location = 0;
+            }
+            pageStart = false;
             handle += static_cast<Handle>(dh);
             location += dl;
             if (location < 0 || static_cast<uint64_t>(location) >= objectsSize)

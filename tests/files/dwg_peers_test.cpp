@@ -1,8 +1,10 @@
 // DWG against two independent readers (LibreDWG and libdxfrw from npm): z88-data's drawings of
 // another writer read by the program with the peers' counts, and the program's DWG of a drawing
 // with every kind, at every version the export offers, read by both peers with the counts of the
-// program's own DXF of it, its preview picture among them, and read back the same.
-// (The build gives ZD_DWG_PEERS_DIR and ZD_DWG_PEER_SCRIPT, where the peers and their script lie.)
+// program's own DXF of it, its preview picture among them, and read back the same; its DXF at
+// every version audited clean by ezdxf and counted alike by ezdxf, dxflib and the program.
+// (The build gives ZD_DWG_PEERS_DIR and ZD_DWG_PEER_SCRIPT, where the peers and their script lie,
+// and ZD_DXFLIB_COUNT, dxflib's counter.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -225,6 +227,73 @@ TEST_F(DwgPeerExport, EveryOfferedVersionReadsWholeInBothPeersWithItsPicture) {
         ASSERT_TRUE(back);
         EXPECT_EQ(ProgramCounts(*back), want);
         EXPECT_FALSE(back->thumbnail().empty());
+    }
+}
+
+// The ezdxf counts of the model space and the active layout ("counts" of the peer check's line).
+std::map<std::string, int> EzdxfCounts(const std::string& json) {
+    std::map<std::string, int> counts;
+    const size_t at = json.find("\"counts\": {");
+    if (at == std::string::npos)
+        return counts;
+    const size_t end = json.find('}', at);
+    std::string body = json.substr(at + 11, end - at - 11);
+    size_t p = 0;
+    while ((p = body.find('"', p)) != std::string::npos) {
+        const size_t q = body.find('"', p + 1);
+        const std::string kind = body.substr(p + 1, q - p - 1);
+        const size_t colon = body.find(':', q);
+        counts[kind] = std::atoi(body.c_str() + colon + 1);
+        p = body.find(',', colon);
+        if (p == std::string::npos)
+            break;
+    }
+    return counts;
+}
+
+// The DXF of the drawing of every kind at every version the export offers (R12 to R2007):
+// ezdxf audits it clean and counts what the program's reader reads of it, kind by kind, and so
+// does dxflib for the kinds it knows; the program's import gives the document's entities back.
+TEST_F(DwgPeerExport, EveryDxfVersionReadsAlikeInEzdxfAndDxflib) {
+    REQUIRE_PEER(zdtest::HasEzdxf(), "python3-ezdxf")
+#ifdef ZD_DXFLIB_COUNT
+    REQUIRE_PEER(std::filesystem::exists(ZD_DXFLIB_COUNT), "dxflib")
+#else
+    REQUIRE_PEER(false, "dxflib")
+#endif
+    AddEveryKind();
+    for (int32_t version = 0; version <= 5; ++version) {
+        SCOPED_TRACE(version);
+        const std::string path = temp_.file("every_" + std::to_string(version) + ".dxf");
+        ASSERT_TRUE(DxfWriter_Export(FileSpec(path.c_str()), 2, 1, 1, version));
+        const auto db = drawing::readDxfFile(path);
+        ASSERT_TRUE(db);
+        std::map<std::string, int> ours = ProgramCounts(*db);
+        for (const drawing::Entity& e : db->entities(db->paperSpaceId()))
+            ++ours[e.dxfName()];
+        const std::string json = zdtest::PeerLine("/usr/bin/python3 '" + zdtest::SourceDir() + "/tools/dxf_peer_check.py' '" + path + "'");
+        EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json.substr(0, 400);
+        EXPECT_EQ(EzdxfCounts(json), ours) << zdtest::CountsText(ours);
+        // A multi-line text stays one text (R12: one a line), never a TEXT holding "\P".
+        for (const drawing::Entity& e : db->entities(db->modelSpaceId()))
+            if (const auto* t = drawing::tryCast<drawing::Text>(&e))
+                EXPECT_EQ(t->textString.find("\\P"), std::string::npos) << t->textString;
+        EXPECT_EQ(ours.count("MTEXT") ? ours.at("MTEXT") : 0, version == 0 ? 0 : 1);
+#ifdef ZD_DXFLIB_COUNT
+        std::map<std::string, int> dxflib;
+        if (FILE* pipe = popen((std::string("'") + ZD_DXFLIB_COUNT + "' '" + path + "'").c_str(), "r")) {
+            char kind[64];
+            int n = 0;
+            while (std::fscanf(pipe, "%63s %d", kind, &n) == 2)
+                dxflib[kind] = n;
+            pclose(pipe);
+        }
+        auto our = [&](const char* kind) { return ours.count(kind) ? ours.at(kind) : 0; };
+        for (const char* kind : {"LINE", "ARC", "CIRCLE", "POINT", "TEXT", "MTEXT", "INSERT", "SPLINE", "ELLIPSE"})
+            EXPECT_EQ(dxflib[kind], our(kind)) << kind;
+        // dxflib gives light-weight and heavy polylines alike.
+        EXPECT_EQ(dxflib["POLYLINE"], our("LWPOLYLINE") + our("POLYLINE"));
+#endif
     }
 }
 

@@ -14,10 +14,11 @@ ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev l
     qt6-qpa-plugins libegl-mesa0 libgl1-mesa-dri x11-apps xdotool ghostscript qpdf poppler-utils
     desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info x11-utils libxcb1-dev)
 # The peers the tests read the program's files back with: FreeCAD (freecadcmd) for STEP, IGES
-# and STL, ezdxf, dxflib and LibreCAD for DXF, view3dscene's tovrmlx3d for VRML 1.0 and 2.0, and
-# z88-data's DWG files of another writer (the DWG peers come from npm into the build folder);
+# and STL, ezdxf, dxflib and LibreCAD for DXF, view3dscene's tovrmlx3d for VRML 1.0 and 2.0,
+# z88-data's DWG files of another writer (the DWG peers come from npm into the build folder),
+# and clang with its sanitizer and libFuzzer runtimes for the fuzz targets (tools/fuzz_check.sh);
 # installed by test.sh only.
-ZD_TEST_PACKAGES=(freecad python3-ezdxf libdxflib-dev librecad view3dscene z88-data)
+ZD_TEST_PACKAGES=(freecad python3-ezdxf libdxflib-dev librecad view3dscene z88-data clang libclang-rt-14-dev)
 
 zd_sudo() {
     if [[ "$(id -u)" == "0" ]]; then "$@"; else sudo "$@"; fi

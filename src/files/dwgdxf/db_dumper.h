@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "files/drawing/database.h"
 
@@ -61,10 +63,14 @@ public:
     const std::string& ComplexLinetypeReport() const { return report_; }
 
 private:
-    // The first line of the list with the end points of the parent, either way round.
+    // The first line of the list with the end points of the parent, either way round, found
+    // among the lines that have an end point of the parent's x (lineEnds_).
     EntData* FindMatchingLine(EntData* parent) const;
 
     qenList* list_ = nullptr;
+    // The x of both end points of every line of the list with its index, by x, while the
+    // dimensions are moved onto the imported lines.
+    std::vector<std::pair<double, int32_t>> lineEnds_;
     EntData* currentSymbol_ = nullptr;
     // What each drawing entity became (for the groups that name them).
     std::unordered_map<drawing::Handle, EntData*> made_;

@@ -616,6 +616,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->dropped)
             DropChar(s, static_cast<char>(wParam));
         return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_MOUSEWHEEL:
         if (s->dropped)
             WheelDrop(s, wParam);
@@ -656,6 +657,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         const int cur = s->list.cur;
         const bool focused = GetFocus() == hwnd;
+        const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+        if (!enabled)
+            FillRect(dc, &field, GetSysColorBrush(COLOR_BTNFACE));
         if (cur >= 0 && cur < n) {
             if (StyleOf(hwnd) & CBS_OWNERDRAWFIXED) {
                 DRAWITEMSTRUCT dis;
@@ -663,7 +667,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
                 dis.itemID = static_cast<UINT>(cur);
                 dis.itemAction = ODA_DRAWENTIRE;
-                dis.itemState = ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0);
+                dis.itemState = ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0) |
+                                (enabled ? 0 : ODS_DISABLED);
                 dis.hwndItem = hwnd;
                 dis.hDC = dc;
                 dis.rcItem = field;
@@ -673,7 +678,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (focused)
                     FillRect(dc, &field, GetSysColorBrush(COLOR_HIGHLIGHT));
                 SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT
+                                             : focused ? COLOR_HIGHLIGHTTEXT
+                                                       : COLOR_WINDOWTEXT));
                 HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
                 RECT tr = field;
                 tr.left += 2;

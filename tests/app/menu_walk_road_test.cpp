@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/cut_off_texts.h"
 #include "app/menu_dispatch.h"
 #include "common/test_support.h"
 #include "common/ui/program_road.h"
@@ -100,6 +101,13 @@ protected:
     std::set<HWND> tops_;  // every window seen up so far
     std::string lastShown_;
     int closing_ = 0;
+    // The texts the windows that came up cut off, by window.
+    std::vector<std::string> cutOff_;
+
+    void NoteCutOffTexts(HWND window) {
+        for (const std::string& text : ui::CutOffTexts(window))
+            cutOff_.push_back(TitleOf(window) + ": " + text);
+    }
 
     // The open modal window: noted and closed with its cancel (else its close).
     bool CloseModal() {
@@ -111,6 +119,7 @@ protected:
             return false;
         }
         qenDialog* dialog = nullptr;
+        NoteCutOffTexts(top);
         if (Win_GetWindowObject(top, &dialog) && dialog) {
             const std::string name = dialog->GetIniName() ? dialog->GetIniName() : "?";
             seen_.push_back(name == "MessageBox" ? "box " + TitleOf(top)
@@ -153,8 +162,10 @@ protected:
         // A window counts the first time it comes up: one that an item hid and another brought
         // back (a render hides the palettes while it draws) was opened before.
         for (HWND h : VisibleTops())
-            if (tops_.insert(h).second && h != Win_FrameWindow())
+            if (tops_.insert(h).second && h != Win_FrameWindow()) {
                 seen_.push_back("shows " + TitleOf(h));
+                NoteCutOffTexts(h);
+            }
         std::string what;
         for (const std::string& s : seen_)
             what += (what.empty() ? "" : "; ") + s;
@@ -305,6 +316,9 @@ TEST_F(MenuWalkRoad, EveryItemOpensWhatTheTableSaysAndNoOtherItemsDialog) {
                                << part;
         }
     }
+    // No dialog or palette an item opens cuts a text of its controls off.
+    for (const std::string& cut : cutOff_)
+        ADD_FAILURE() << "cut off: " << cut;
     EXPECT_EQ(saw.at({129, 17}), "dialog Print Layout (Print Layout)")
         << "File > Print Layout opens its own dialog, not the Convert Files one";
 }

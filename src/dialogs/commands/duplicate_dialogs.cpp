@@ -437,7 +437,7 @@ qenLinearDupDlgC::qenLinearDupDlgC(int32_t columns, const Pt3D& columnOffset, in
     : qenDupDlgBaseC(Text(2740).c_str(), "Linear Duplicate", 310, 265, style, flags),
       columns_(columns), rows_(rows), columnOffset_(columnOffset), rowOffset_(rowOffset) {
     assoc_ = associative ? 1 : 0;
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     // Wide enough for the radio buttons' texts ("Spacing is the total").
     Group(101, 2741, nullptr, R(5, 1, 304, 122));
     Label(102, 2742, nullptr, R(8, 21, 90, 34));
@@ -664,7 +664,7 @@ void qenCylinDupDlgC::SetTurnAngle(double a) { turn_ = std::isnan(a) ? -360.0 : 
 
 qenPolarDupDlgC::qenPolarDupDlgC(int16_t /*offerAssociative*/, uint32_t style, uint32_t flags)
     : qenRingDupDlgC(Text(2579).c_str(), "Polar Duplicate", 310, 325, style, flags) {
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     // Wide enough for "Keep the orientation" and "Reference point".
     Group(101, 2580, nullptr, R(5, 1, 304, 126));
     Label(102, 2581, nullptr, R(8, 22, 112, 35));
@@ -842,7 +842,7 @@ bool qenPolarDupDlgC::Accept() {
 qenCylinDupDlgC::qenCylinDupDlgC(uint32_t style, uint32_t flags, int16_t /*offerAssociative*/)
     : qenRingDupDlgC(Text(5505).c_str(), "Cylindrical Duplicate", 284, 325, style, flags) {
     nanClampsLow_ = true;
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     Group(101, 2580, nullptr, R(5, 1, 278, 126));
     // Wide enough for "Number of copies" and "Ring spacing".
     Label(102, 2581, nullptr, R(8, 22, 100, 35));
@@ -1001,7 +1001,7 @@ bool qenCylinDupDlgC::Accept() {
 
 qenSpherDupDlgC::qenSpherDupDlgC(uint32_t style, uint32_t flags, int16_t /*offerAssociative*/)
     : qenDupDlgBaseC("Spherical Duplicate", "Spherical Duplicate", 324, 350, style, flags) {
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     Group(101, 5601, nullptr, R(5, 1, 318, 108));
     const uint32_t headings[3] = {5598, 5599, 5600};
     for (int c = 0; c < 3; ++c)

@@ -179,7 +179,7 @@ bool SelectMask_AutoRefresh() { return gAutoRefresh != 0; }
 
 qenSelectMaskDlgC::qenSelectMaskDlgC()
     : qenDialog(100, IStringRef(kTitle).Text(), Rect16{50, 50, 455, 190}, 0, 0x08000000u, kSection) {
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     const std::string file = FILE_DialogsIniPath();
     if (!file.empty()) {
         IniFile ini(file, false);
@@ -589,7 +589,7 @@ void SelectMaskDlg_ResetPlacement(int16_t keep) {
         return;
     gPalette->lrCollapseMode = 0;
     gPalette->tbCollapseMode = 0;
-    gPalette->LoadPlacement(0x10000000u, nullptr);
+    gPalette->LoadPlacement(kPlaceBesideView, nullptr);
     if (keep)
         gPalette->KeepOnScreen();
     else

@@ -267,11 +267,11 @@ TEST_F(NewUserRoad, TheSaveQuestionHasTheProductsNameForCaption) {
     ASSERT_TRUE(product && *product);
     int asked = 0;
     for (const plat::DialogQuestion& q : session.dialogs().Questions()) {
-        if (q.kind != plat::DialogKind::MessageBox || q.text.rfind("Save changes to ", 0) != 0)
+        if (q.kind != plat::DialogKind::MessageBox || q.text.rfind("Do you want to save the changes to ", 0) != 0)
             continue;
         ++asked;
         EXPECT_EQ(q.title, product) << q.text;
-        EXPECT_EQ(q.text, "Save changes to Untitled?");
+        EXPECT_EQ(q.text, "Do you want to save the changes to \"Untitled\"?");
     }
     EXPECT_EQ(asked, 1);
 }

@@ -16,6 +16,7 @@
 #include "menus/shortcut_print.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
+#include "shell/event_pump.h"
 #include "shell/message_box.h"
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
@@ -249,6 +250,9 @@ void qenShortCutMgrDlgC::HandleItem(int32_t id, qenEvent* event) {
         ShowCommandKey();
     } else if (id == kKeyField && reason == kEvTextChange) {
         OnKeyEdited();
+    } else if (id == kKeyField && event->group == kEvGroupBasic && reason == kEvKeyDown &&
+               TakePressedKey(static_cast<uint8_t>(event->key))) {
+        // The key went into the field by its name; the edit does not type it as well.
     } else if (reason == kEvPushed && event->group == kEvGroupPushBtn) {
         switch (id) {
         case kNewSet: NewKeySet(); break;
@@ -382,6 +386,21 @@ void qenShortCutMgrDlgC::ShowCommandKey() {
         EnableItem(kRemove, 0);
     }
     OnKeyEdited();
+}
+
+bool qenShortCutMgrDlgC::TakePressedKey(uint8_t key) {
+    const bool printable = key >= 32 && key <= 126;
+    const bool function = key >= kKeyF1 && key < kKeyF1 + 15;
+    if (!printable && !function)
+        return false;
+    const std::string name = Shortcut_KeyName(key);
+    if (name.empty())
+        return false;
+    SetItemText(kKeyField, name.c_str());
+    if (auto* field = dynamic_cast<qenEditControl*>(FindControl(kKeyField)))
+        field->SelectAll();
+    OnKeyEdited();
+    return true;
 }
 
 void qenShortCutMgrDlgC::OnKeyEdited() {

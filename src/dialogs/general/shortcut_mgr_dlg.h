@@ -48,6 +48,8 @@ private:
     bool TakePressedKey(uint8_t key);
     void AssignKey();
     void RemoveKey();
+    // Tells the user that Shortcuts.ini could not be written.
+    void TellNotSaved();
     void SelectKeySet();
     void NewKeySet();
     void DeleteKeySet();

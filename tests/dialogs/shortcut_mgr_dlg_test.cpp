@@ -271,6 +271,25 @@ TEST_F(ShortCutMgrTest, AKeyPressedInTheKeyFieldBecomesTheKey) {
               0);
 }
 
+// OK over a Shortcuts.ini that cannot be written (a folder stands in its place) tells so with
+// the file's path; the dialog still ends.
+TEST_F(ShortCutMgrTest, AShortcutsFileThatCannotBeWrittenIsTold) {
+    Shortcut_LoadSet();
+    const std::string path = Shortcut_IniPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    session.dialogs().ScriptMessageBox(plat::kIdOk);
+    EXPECT_EQ(Run({[&] {
+                  Dlg* d = Open();
+                  ASSERT_NE(d, nullptr);
+                  Push(d, kIdOk);
+              }}),
+              1);
+    ASSERT_FALSE(session.dialogs().Questions().empty());
+    EXPECT_EQ(session.dialogs().Questions().back().text, Menu_Text(5841) + "\n" + path);
+    std::filesystem::remove(path);
+}
+
 TEST_F(ShortCutMgrTest, AKeyHeldByAnotherCommandMovesOnlyOnYes) {
     Shortcut_LoadSet();
     PickCommands();

@@ -356,6 +356,39 @@ int16_t DrawSize_CodeOf(const std::string& name, bool metric) {
     return parsed ? code : 1;
 }
 
+bool DrawSize_NamedInInches(const std::string& name, double* width, double* height, int16_t* code,
+                            bool* metric) {
+    std::string path;
+    if (!OpenDrawSize(&path))
+        return false;
+    IniFile ini(path, false);
+    for (const bool isMetric : {true, false}) {
+        bool listed = false;
+        const int16_t c = ini.GetINT16(SizeList(isMetric), name.c_str(), 1, &listed);
+        if (!listed)
+            continue;
+        double w = 0, h = 0;
+        if (!ParseNumber(ini.GetString(name.c_str(), "Width", std::string()), &w) ||
+            !ParseNumber(ini.GetString(name.c_str(), "Height", std::string()), &h) || !(w > 0) ||
+            !(h > 0))
+            return false;
+        if (isMetric) {
+            w = UnitsToInches(w, kUnitMillimeters);
+            h = UnitsToInches(h, kUnitMillimeters);
+        }
+        if (width)
+            *width = w;
+        if (height)
+            *height = h;
+        if (code)
+            *code = c;
+        if (metric)
+            *metric = isMetric;
+        return true;
+    }
+    return false;
+}
+
 std::string DrawSize_SelectByDimensions(double width, double height, bool metric) {
     std::string path;
     if (!OpenDrawSize(&path))

@@ -7,6 +7,7 @@
 #   ZD_REAL=0 ./test.sh           the headless suite only (a quick local run)
 #   ZD_SANITIZE=ON ./test.sh      ASan+UBSan build in build-asan/
 #   ZD_SANITIZE=thread ./test.sh  TSan build in build-tsan/
+#   ZD_FUZZ_CHECK=0 ./test.sh     without the fuzz targets' clang build and replay (CI runs it)
 # A test that fails is run once more before it counts; the summary names every test that
 # needed the second run. Under CI=true every test must run: a skipped test (a missing peer
 # program among them) fails the run.
@@ -104,6 +105,30 @@ run_group() {
 }
 
 run_group headless -LE real -j "$JOBS"
+
+# The libFuzzer targets built with clang under ASan and UBSan in build-fuzz/ (the compiler
+# cache keeps it to minutes), each run over the inputs kept for it: a sanitizer report fails.
+run_fuzz_check() {
+    local name=fuzz-asan-ubsan start end log total failed
+    echo "== $name =="
+    start=$(date +%s)
+    log="$SCRATCH/$name.log"
+    local rc=0
+    ZD_FUZZ_JOBS="$JOBS" ./tools/fuzz_check.sh "${ZD_FUZZ_BUILD_DIR:-build-fuzz}" 2>&1 | tee "$log" || rc=$?
+    total=$(grep -Eo '^fuzz: [0-9]+ passed, [0-9]+ failed' "$log" | tail -1 || true)
+    failed=$(grep -Eo '[0-9]+ failed' <<<"$total" | grep -Eo '^[0-9]+' || echo 1)
+    if ((rc != 0)); then
+        ((failed > 0)) || failed=1
+        FAILED+=("$name: $(grep -E '^FAIL ' "$log" | head -5 | paste -sd';' || echo "the build (exit $rc)")")
+        status=1
+    fi
+    end=$(date +%s)
+    SUMMARY+=("$(printf '%-28s %5s tests  %4d failed  %3d skipped  %4d s' "$name" \
+        "$(grep -Eo '[0-9]+ passed' <<<"$total" | grep -Eo '^[0-9]+' || echo 0)" "$failed" 0 $((end - start)))")
+}
+if [[ "${ZD_FUZZ_CHECK:-1}" != "0" && "${ZD_SANITIZE:-OFF}" == "OFF" ]]; then
+    run_fuzz_check
+fi
 
 # ctest gives each test a process of its own; a developer who runs a suite's binary runs all
 # its tests in one. So every suite runs once more whole: no test may depend on what an earlier

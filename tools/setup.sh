@@ -15,8 +15,9 @@ ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev l
     desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info x11-utils libxcb1-dev)
 # The peers the tests read the program's files back with: FreeCAD (freecadcmd) for STEP, IGES
 # and STL, ezdxf, dxflib and LibreCAD for DXF, view3dscene's tovrmlx3d for VRML 1.0 and 2.0;
+# and clang with its sanitizer and libFuzzer runtimes for the fuzz targets (tools/fuzz_check.sh);
 # installed by test.sh only.
-ZD_TEST_PACKAGES=(freecad python3-ezdxf libdxflib-dev librecad view3dscene)
+ZD_TEST_PACKAGES=(freecad python3-ezdxf libdxflib-dev librecad view3dscene clang libclang-rt-14-dev)
 
 zd_sudo() {
     if [[ "$(id -u)" == "0" ]]; then "$@"; else sudo "$@"; fi

@@ -182,11 +182,14 @@ int16_t BmpReadPixels(const uint8_t* data, uint64_t size, uint8_t** out, int32_t
         return 0;  // truncated pixel data
     if (rle && dataOffset > size)
         return 0;
-    // Run-length data reaches no pixel it does not encode: at most 255 pixels a run of two
-    // bytes, a row's rest an end of row, 255 rows and columns a delta of four bytes. A picture
-    // far larger than the data can reach (a file of a few bytes that ends at once and names
-    // millions of rows) is refused before its pixels are allocated.
-    if (rle && pixelCount > (size - dataOffset) * 64 * (uint64_t(w) + 2))
+    // Run-length data reaches no pixel it does not encode. Across a row it moves at most 255
+    // pixels for two bytes (a run; a delta moves 255 for four), and down the picture at most
+    // 255 rows for four bytes (a delta; an end of row one for two). A picture wider or taller
+    // than its data can encode (a file of a few hundred bytes naming millions of rows, or a row
+    // of millions of pixels that ends of rows cut short) is refused before its pixels are
+    // allocated.
+    const uint64_t rleBytes = rle ? size - dataOffset : 0;
+    if (rle && (uint64_t(w) > 128 * rleBytes + 1 || uint64_t(h) > 64 * rleBytes + 1))
         return 0;
 
     auto* result = static_cast<uint8_t*>(MemAlloc(outBytes));

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/log.h"
@@ -277,58 +279,134 @@ int16_t TextClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVers
     return ENT_RECORD_DONE;
 }
 
+namespace {
+
+// The fields of a text record as read, before any of them is taken.
+struct TextRecordFields {
+    char area[kTextChars + 1] = {};
+    char fontName[kFontNameChars + 1] = {};
+    int16_t pixels = 0;
+    uint8_t flags = 0;
+    float height = 0.0f;
+    float angle = 0.0f;
+    Pt3D n, x, y;
+    uint8_t align = 0;
+    std::optional<std::string> box;
+};
+
+// Reads a record's fields after its block length. textLines 0 reads the text field as its own
+// item; more reads it as a text of an earlier version's ASCII form that spans that many lines
+// (those documents wrote a text's line breaks as they were), ending before limit. The box text,
+// whose byte count the record gives, is read by it in either case. False for a record that is
+// not whole or of another format.
+enum class TextRecordRead { Whole, Broken, TextPastLimit };
+
+TextRecordRead ReadTextRecordFields(DocumentStream* s, uint8_t type, int32_t textLines,
+                                    int64_t limit, TextRecordFields* f) {
+    *f = TextRecordFields{};
+    const int16_t format = STRM_ReadShort(s, type);
+    if (s->LastReadFailed() || (format != kFormatPlain && format != kFormatWithBox))
+        return TextRecordRead::Broken;
+    if (textLines > 0) {
+        std::string text;
+        if (!STRM_ReadEarlierTextLines(s, type, textLines, limit, &text))
+            return TextRecordRead::TextPastLimit;
+        CopyBounded(f->area, kTextChars, text.c_str());
+    } else if (!ReadField(s, type, f->area, kTextChars - 1)) {
+        return TextRecordRead::Broken;
+    }
+    if (!ReadField(s, type, f->fontName, kFontNameChars))
+        return TextRecordRead::Broken;
+    f->area[kTextChars - 1] = '\0';
+    f->fontName[kFontNameChars - 1] = '\0';
+    // Each read answers for itself only: a value that did not parse anywhere breaks the record.
+    bool failed = false;
+    const auto take = [&](auto value) {
+        failed = failed || s->LastReadFailed();
+        return value;
+    };
+    f->pixels = take(STRM_ReadShort(s, type));
+    f->flags = take(STRM_ReadByte(s, type));
+    f->height = take(STRM_ReadFloat(s, type));
+    f->angle = take(STRM_ReadFloat(s, type));
+    for (Pt3D* p : {&f->n, &f->x, &f->y})
+        for (double* c : {&p->x, &p->y, &p->z})
+            *c = take(STRM_ReadDouble(s, type));
+    if (failed)
+        return TextRecordRead::Broken;
+    if (format == kFormatWithBox) {
+        f->align = take(STRM_ReadByte(s, type));
+        const int16_t length = take(STRM_ReadShort(s, type));
+        if (failed)
+            return TextRecordRead::Broken;
+        if (length > 0) {
+            std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
+            const int32_t got = STRM_ReadCharsOfLength(s, type, bytes.data(), length, length - 1);
+            if (s->LastReadFailed() || got < 0 || (type != STRM_ASCII_DOCUMENT && got != length))
+                return TextRecordRead::Broken;
+            bytes[static_cast<size_t>(length) - 1] = '\0';
+            f->box = std::string(bytes.data());
+        } else if (length < 0) {
+            return TextRecordRead::Broken;
+        }
+    }
+    return s->LastReadFailed() ? TextRecordRead::Broken : TextRecordRead::Whole;
+}
+
+}  // namespace
+
 int16_t TextClass::ReadData(DocumentStream* s, uint8_t type) {
     if (!s || type == STRM_RAW_BINARY)
         return ENT_RECORD_DROP;
-    STRM_ReadBlockLength(s, type);
-    const int16_t format = STRM_ReadShort(s, type);
-    if (s->LastReadFailed() || (format != kFormatPlain && format != kFormatWithBox))
-        return ENT_RECORD_DROP;
+    const bool ascii = type == STRM_ASCII_DOCUMENT;
+    const int64_t blockStart = ascii ? ftello(s->GetFile()) : -1;
+    const int32_t blockLength = STRM_ReadBlockLength(s, type);
+    const bool lengthRead = !s->LastReadFailed();
+    const int64_t body = ascii ? ftello(s->GetFile()) : -1;
     // Everything is read into locals first: a record that ends early leaves the text as it was.
-    char area[kTextChars + 1] = {};
-    char fontName[kFontNameChars + 1] = {};
-    if (!ReadField(s, type, area, kTextChars - 1) || !ReadField(s, type, fontName, kFontNameChars))
-        return ENT_RECORD_DROP;
-    area[kTextChars - 1] = '\0';
-    fontName[kFontNameChars - 1] = '\0';
-    const int16_t pixels = STRM_ReadShort(s, type);
-    const uint8_t flags = STRM_ReadByte(s, type);
-    const float height = STRM_ReadFloat(s, type);
-    const float angle = STRM_ReadFloat(s, type);
-    Pt3D n, x, y;
-    n.Read(s, type);
-    x.Read(s, type);
-    y.Read(s, type);
-    uint8_t align = 0;
-    std::optional<std::string> box;
-    if (format == kFormatWithBox) {
-        align = STRM_ReadByte(s, type);
-        const int16_t length = STRM_ReadShort(s, type);
-        if (!s->LastReadFailed() && length > 0) {
-            std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
-            if (!ReadField(s, type, bytes.data(), length))
+    TextRecordFields f;
+    bool whole = ReadTextRecordFields(s, type, 0, -1, &f) == TextRecordRead::Whole;
+    if (ascii && lengthRead && blockStart >= 0 && body >= 0 && blockLength > 0) {
+        // In the ASCII form the record's length tells where it ends. A document of an earlier
+        // version wrote a multi-line text as its lines: the text field is the number of lines
+        // that brings the record to its end (its box text is read by its stored length).
+        // A record read whole that ends elsewhere (of a form with more fields) is taken as
+        // read when no number of lines ends it, and the read goes on at its end.
+        const int64_t end = blockStart + blockLength;
+        if (!whole || ftello(s->GetFile()) != end) {
+            TextRecordFields earlier;
+            bool found = false;
+            for (int32_t lines = 2; !found && lines <= kTextChars; ++lines) {
+                if (STRM_Seek(s, type, body) != 0)
+                    break;
+                const TextRecordRead read = ReadTextRecordFields(s, type, lines, end, &earlier);
+                if (read == TextRecordRead::TextPastLimit)
+                    break;  // more lines of text would pass the record's end
+                found = read == TextRecordRead::Whole && ftello(s->GetFile()) == end;
+            }
+            if (found) {
+                f = std::move(earlier);
+                whole = true;
+            }
+            if (whole && STRM_Seek(s, type, end) != 0)
                 return ENT_RECORD_DROP;
-            bytes[static_cast<size_t>(length) - 1] = '\0';
-            box = std::string(bytes.data());
-        } else if (length < 0) {
-            return ENT_RECORD_DROP;
         }
     }
-    if (s->LastReadFailed())
+    if (!whole)
         return ENT_RECORD_DROP;
     FreeGlyphs();
-    SetText(area);
-    style.fontId = FindFontByName(fontName);
-    style.pixelHeight = pixels;
-    style.flags = flags;
-    style.height = std::isfinite(height) ? std::fabs(height) : 0.0f;
-    style.SetAngle(std::isfinite(angle) ? angle : 0.0f);
-    normal = n;
-    xAxis = x;
-    yAxis = y;
+    SetText(f.area);
+    style.fontId = FindFontByName(f.fontName);
+    style.pixelHeight = f.pixels;
+    style.flags = f.flags;
+    style.height = std::isfinite(f.height) ? std::fabs(f.height) : 0.0f;
+    style.SetAngle(std::isfinite(f.angle) ? f.angle : 0.0f);
+    normal = f.n;
+    xAxis = f.x;
+    yAxis = f.y;
     boxAlign = 0;
-    SetBoxAlign(align);
-    boxText = std::move(box);
+    SetBoxAlign(f.align);
+    boxText = std::move(f.box);
     return ENT_RECORD_DONE;
 }
 

@@ -461,6 +461,9 @@ bool SaveNativeDocument(const std::string& documentPath, int16_t fileType, int16
     if (ok)
         FILE_RemoveSaveLeftovers(path);
     if (!ok) {
+        // An export that saves a document on its way (the PDF's attachment) tells this reason.
+        if (FILE_IsWriteError(failure))
+            FILE_NoteWriteError(failure);
         std::string error = FILE_TakeErrorText(false);
         // The file and why it could not be written, where a system call told it.
         if (failure != 0)

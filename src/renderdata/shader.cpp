@@ -468,43 +468,65 @@ int16_t qenShader::SetArgShader(const char* name, const qenShader& other) {
 
 namespace {
 
-// A real number as a whole one of the integer type, cut towards zero and held at the type's
-// ends; not a number is 0.
+// A real number as a whole one of the integer type, cut towards zero; false for not a number and
+// for a real outside the type's range (a damaged file's 3.9e252), which no value of it holds.
 template <typename Int>
-Int WholeOf(double real) {
+bool WholeOf(double real, Int* out) {
     if (!(real == real))
-        return 0;
+        return false;
+    const double cut = std::trunc(real);
     constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::min());
-    constexpr double highest = static_cast<double>(std::numeric_limits<Int>::max());
-    if (real <= lowest)
-        return std::numeric_limits<Int>::min();
-    if (real >= highest)
-        return std::numeric_limits<Int>::max();
-    return static_cast<Int>(std::trunc(real));
+    // The type's largest value plus one is exact in a double; the largest itself may not be.
+    constexpr double beyond = static_cast<double>(std::numeric_limits<Int>::max() / 2 + 1) * 2.0;
+    if (cut < lowest || cut >= beyond)
+        return false;
+    *out = static_cast<Int>(cut);
+    return true;
 }
 
-// The typed value of a converting setter for an argument type; false when the type does not
-// take a number.
+// A real number for a float argument: false beyond a float's range (infinities stay).
+bool FloatOf(double real, float* out) {
+    if (std::isfinite(real) && std::fabs(real) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    *out = static_cast<float>(real);
+    return true;
+}
+
+// The typed value of a converting setter for an argument type, from a whole number (integral)
+// or a real; false when the type does not take a number or the value lies outside its range.
 bool Convert(uint32_t type, double real, bool integral, int64_t whole, LiValue* out) {
     *out = Typed(type);
+    const double value = integral ? static_cast<double>(whole) : real;
     switch (type) {
-    case kLiFloat: out->f = static_cast<float>(integral ? static_cast<double>(whole) : real); return true;
-    case kLiDouble: out->d = integral ? static_cast<double>(whole) : real; return true;
-    // A whole number keeps its low bits; a real is held at the type's ends.
+    case kLiFloat: return FloatOf(value, &out->f);
+    case kLiDouble: out->d = value; return true;
+    // A whole number keeps its low bits; a real is cut towards zero and must fit the type (the
+    // 16-bit types keep the low bits of the cut, which must fit 64 bits).
     case kLiInt32:
-        out->i = integral ? static_cast<int32_t>(whole) : WholeOf<int32_t>(real);
+        if (integral) {
+            out->i = static_cast<int32_t>(whole);
+            return true;
+        }
+        return WholeOf<int32_t>(real, &out->i);
+    case kLiUInt32: {
+        uint32_t u = 0;
+        if (!integral && !WholeOf<uint32_t>(real, &u))
+            return false;
+        out->i = static_cast<int32_t>(integral ? static_cast<uint32_t>(whole) : u);
         return true;
-    case kLiUInt32:
-        out->i = static_cast<int32_t>(integral ? whole : WholeOf<uint32_t>(real));
-        return true;
+    }
     case kShaderTypeInt16:
-        out->b = integral ? static_cast<int16_t>(whole) : WholeOf<int16_t>(real);
+    case kShaderTypeUInt16: {
+        int64_t cut = whole;
+        if (!integral && !WholeOf<int64_t>(real, &cut))
+            return false;
+        out->b = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(cut) & 0xFFFFu));
         return true;
-    case kShaderTypeUInt16:
-        out->b = static_cast<int16_t>(integral ? whole : WholeOf<uint16_t>(real));
-        return true;
+    }
     case kLiColour: {
-        const float grey = static_cast<float>(integral ? static_cast<double>(whole) / 255.0 : real);
+        float grey = 0.0f;
+        if (!FloatOf(integral ? static_cast<double>(whole) / 255.0 : real, &grey))
+            return false;
         *out = LiValue::Triple(kLiColour, grey, grey, grey);
         return true;
     }
@@ -522,8 +544,9 @@ bool Convert(uint32_t type, double real, bool integral, int64_t whole, LiValue* 
         uint32_t type = 0;                                                                       \
         const LiHandle target = SHADER_ResolveArg(handle_, name, last, sizeof last, &type);      \
         LiValue v;                                                                               \
-        if (type == 0 || !Convert(type, static_cast<double>(value), Integral,                    \
-                                  static_cast<int64_t>(value), &v))                              \
+        /* Only a whole number is taken as one: a real's cut is Convert's, within range. */      \
+        const int64_t whole = Integral ? static_cast<int64_t>(value) : 0;                        \
+        if (type == 0 || !Convert(type, static_cast<double>(value), Integral, whole, &v))        \
             return 0;                                                                            \
         return LiShaderSetArg(target, last, v) == kLiOk ? 1 : 0;                                  \
     }

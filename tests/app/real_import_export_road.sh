@@ -2,7 +2,8 @@
 # The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
 # by the headless road), File > Export through the keyboard (Tab to the list by format, Down
 # six times: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system
-# save dialog; File > New; File > Import (Tab, Down seven times, Return), the system open dialog;
+# save dialog; the same export into a folder that does not exist (a box, nothing written);
+# File > New; File > Import (Tab, Down seven times, Return), the system open dialog;
 # Save As of the imported document; Edit > Undo (the solids' outlines gone from the window). The
 # exported SAT file is read back by the SAT reader and the saved document opened by the
 # headless road (both must hold the two solids), and the grab of the Export dialog is compared
@@ -40,6 +41,18 @@ python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/dialog.xwd" "$OUT/export_dialog_rea
 XN key Return
 PATHKEYS "$OUT/two_solids.sat"
 real_wait_file "$OUT/two_solids.sat"
+# File > Export again, the remembered "*.SAT", into a folder that does not exist: a box says
+# so, naming the file, and nothing is written.
+X key alt+f
+X key e
+real_wait_window '^Export$'
+XN key Return
+PATHKEYS "$OUT/missing/two_solids.sat"
+real_wait_window '^Save$'
+real_grab "$OUT/export_failed.png"
+real_key_in "$REAL_WID" Return
+real_sync
+[[ ! -e "$OUT/missing" ]] || real_fail "the export into a missing folder made something"
 # File > New, then File > Import of the SAT file.
 X key alt+f
 X key n

@@ -271,8 +271,9 @@ TEST_F(BmpImageTest, OnlyWhatTheHeaderAnnouncesIsRead) {
 }
 
 // Run-length data cannot reach more pixels than its runs, row ends and deltas cover: a file of
-// 136 bytes naming 5 x 6,291,458 pixels (31 million, within the size limit) is refused before
-// its pixels are allocated, while pictures that use each kind of step at its longest read.
+// 136 bytes naming 5 x 6,291,458 pixels (31 million, within the size limit) and one of 652 bytes
+// naming 3,801,118 x 17 are refused before their pixels are allocated, while pictures that use
+// each kind of step at its longest read.
 TEST_F(BmpImageTest, RunLengthPicturesBeyondTheirDataAreRefused) {
     BmpSpec b;
     b.bits = 8;
@@ -291,6 +292,14 @@ TEST_F(BmpImageTest, RunLengthPicturesBeyondTheirDataAreRefused) {
                             &pixels, &w, &h, &bpp),
               0);
     EXPECT_EQ(pixels, nullptr);
+    // A 652-byte 4-bit picture of 3,801,118 x 17 pixels whose rows end at once: ends of rows
+    // reach every row, but no run crosses them.
+    const std::string wide = zdtest::ReadFileBytes(zdtest::FixturePath("fuzz/bmp_image_fuzz/wide_rle4.bmp"));
+    ASSERT_EQ(wide.size(), 652u);
+    EXPECT_EQ(BmpReadPixels(reinterpret_cast<const uint8_t*>(wide.data()), wide.size(), &pixels, &w,
+                            &h, &bpp),
+              0);
+    EXPECT_EQ(pixels, nullptr);
     EXPECT_LT(PeakKilobytes() - before, 16 * 1024);
 
     struct Case {
@@ -305,6 +314,14 @@ TEST_F(BmpImageTest, RunLengthPicturesBeyondTheirDataAreRefused) {
              for (int r = 0; r < 300; ++r)
                  d += std::string("\xff\x01\xff\x01\xff\x01\xeb\x01\x00\x00", 10);
              return d + std::string("\x00\x01", 2);
+         }()},
+        // A wide row of 255-pixel runs: 100,000 x 2 in 393 runs a row.
+        {"wide runs", 100000, 2, [] {
+             std::string row;
+             for (int i = 0; i < 392; ++i)
+                 row += std::string("\xff\x01", 2);
+             row += std::string("\x28\x01\x00\x00", 4);  // 40 more, end of row
+             return row + row + std::string("\x00\x01", 2);
          }()},
         // Deltas of 255 rows: 10 x 1020 in four deltas.
         {"deltas", 10, 1020, std::string("\x00\x02\x00\xff\x00\x02\x00\xff\x00\x02\x00\xff"

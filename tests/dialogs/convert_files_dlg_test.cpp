@@ -16,6 +16,7 @@
 #include "drafting/pict_images.h"
 #include "platform/plat/system_dialogs.h"
 #include "common/test_support.h"
+#include "dialog_lists.h"
 #include "display/views/view_picture.h"
 #include "display/view_tools_fixture.h"
 #include "files/doc_save.h"
@@ -54,18 +55,7 @@ protected:
         qenEventDlg shown(kEvDlgShown);
         qenDialog::DispatchEvent(&dlg, Dlg::kDialogId, &shown);
     }
-    static std::vector<std::string> Items(Dlg& dlg, int32_t id) {
-        auto* list = dynamic_cast<qenListControl*>(dlg.FindControl(id));
-        std::vector<std::string> out;
-        int16_t count = 0;
-        list->GetItemCount(&count);
-        for (int16_t i = 0; i < count; ++i) {
-            char text[64] = {};
-            list->GetItemText(i, text, sizeof text);
-            out.emplace_back(text);
-        }
-        return out;
-    }
+    static std::vector<std::string> Items(Dlg& dlg, int32_t id) { return ListItems(dlg, id); }
     static std::string Selected(Dlg& dlg, int32_t id) {
         char text[64] = {};
         auto* list = dynamic_cast<qenListControl*>(dlg.FindControl(id));

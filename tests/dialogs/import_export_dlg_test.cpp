@@ -14,6 +14,7 @@
 #include "base/log.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
+#include "dialog_lists.h"
 #include "display/view_tools_fixture.h"
 #include "document/ent_data.h"
 #include "document/entity_test_support.h"
@@ -69,18 +70,7 @@ protected:
         qenDialog::DispatchEvent(&dlg, Dlg::kDialogId, &shown);
     }
     static void Event(Dlg& dlg, int32_t id, qenEvent&& e) { qenDialog::DispatchEvent(&dlg, id, &e); }
-    static std::vector<std::string> Items(Dlg& dlg, int32_t id) {
-        auto* list = dynamic_cast<qenListControl*>(dlg.FindControl(id));
-        std::vector<std::string> out;
-        int16_t count = 0;
-        list->GetItemCount(&count);
-        for (int16_t i = 0; i < count; ++i) {
-            char text[64] = {};
-            list->GetItemText(i, text, sizeof text);
-            out.emplace_back(text);
-        }
-        return out;
-    }
+    static std::vector<std::string> Items(Dlg& dlg, int32_t id) { return ListItems(dlg, id); }
     static std::string Selected(Dlg& dlg, int32_t id) {
         char text[64] = {};
         auto* list = dynamic_cast<qenListControl*>(dlg.FindControl(id));

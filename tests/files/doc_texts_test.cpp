@@ -4,6 +4,7 @@
 // reads and writes back unchanged.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "document/links/link_mgr.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
+#include "files/doc_save.h"
 
 namespace {
 
@@ -146,6 +148,91 @@ TEST_F(DocTexts, ATextRecordThatCannotBeReadIsKeptAsStored) {
     ASSERT_EQ(differ.size(), 1u);
     EXPECT_EQ(bytes[differ[0] - 1], QEN_TEXT);
     EXPECT_EQ(again[differ[0]], 0);
+}
+
+// The same document in the ASCII form of the earlier version, which wrote a text with line
+// breaks as it was, over several lines: each counted text ("\x01", its length, a colon) loses
+// its mark, and the block length in front of it (the 11-character line) counts that many bytes
+// less.
+std::string EarlierAsciiForm(std::string bytes) {
+    for (size_t mark = bytes.find('\x01'); mark != std::string::npos; mark = bytes.find('\x01', mark)) {
+        const size_t colon = bytes.find(':', mark);
+        const size_t cut = colon - mark + 1;
+        bytes.erase(mark, cut);
+        // The block field: the last line before the text of eleven characters and its end.
+        size_t line = bytes.rfind('\n', mark - 1);
+        for (;;) {
+            const size_t begin = bytes.rfind('\n', line - 1) + 1;
+            if (line - begin == 11 && bytes[begin] == ' ') {
+                const long length = std::stol(bytes.substr(begin, 11)) - static_cast<long>(cut);
+                char field[16];
+                std::snprintf(field, sizeof field, "%11ld", length);
+                bytes.replace(begin, 11, field);
+                break;
+            }
+            line = begin - 1;
+        }
+    }
+    return bytes;
+}
+
+// A document the earlier version saved in the ASCII form with a two-line text box (its text and
+// box text both "First line\nSecond line") and a line behind it opens whole, and saved again it
+// keeps both lines.
+TEST_F(DocTexts, AnEarlierVersionsAsciiDocumentWithATwoLineTextBoxOpens) {
+    const std::string fixture = zdtest::FixturePath("document/text_box_two_lines_old.asc");
+    ASSERT_EQ(zdtest::ReadFileBytes(fixture).find('\x01'), std::string::npos);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "the earlier version's file" : "saved again");
+        ClearDoc();
+        const std::string path = pass == 0 ? fixture : dir_.file("again.asc");
+        ASSERT_TRUE(FILE_OpenDocument(path, false));
+        EXPECT_EQ(FILE_ReadDamage(), "");
+        const std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_STREQ(texts[0]->text, "First line\nSecond line");
+        EXPECT_STREQ(texts[0]->GetString(), "First line\nSecond line");
+        EXPECT_EQ(GetFontNameById(texts[0]->style.fontId), std::string("Arial"));
+        int lines = 0;
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+            lines += dynamic_cast<LineClass*>(n->GetEnt()) != nullptr;
+        EXPECT_EQ(lines, 1) << "the entity behind the text is read";
+        if (pass == 0)
+            ASSERT_TRUE(FILE_SaveDocumentAs(dir_.file("again.asc"), FILE_TYPE_NATIVE_ASCII, FILE_SAVE_AS));
+    }
+}
+
+// Texts of every shape a break can give, in the earlier ASCII form, come back whole: in the text
+// field (found by the record's length) and in the box text (read by its stored length).
+TEST_F(DocTexts, EveryMultiLineTextOfTheEarlierAsciiFormReadsBackWhole) {
+    const std::string cases[] = {
+        "two\nlines", "three\nshort\nlines", "trailing break\n", "\nleading break", "crlf\r\nend",
+        "\n\n", "12\n0", std::string(200, 'w') + "\n" + std::string(100, 'x'),
+    };
+    for (const std::string& typed : cases) {
+        SCOPED_TRACE(typed);
+        ClearDoc();
+        auto* box = new TextClass(Pt3D(0, 0, 0));
+        box->SetSubType(4);
+        const Pt3D corners[2] = {Pt3D(0, 5, 0), Pt3D(6, 3, 0)};
+        box->AssignPts(corners, 2);
+        box->SetText(typed.c_str());
+        box->SetFontId(FindFontByName("Arial"));
+        box->SetString(typed.c_str());
+        DocEntities()->Add(box);
+        DocEntities()->Add(new LineClass(Pt3D(1, 2, 3), Pt3D(4, 5, 6)));
+        const std::string expectedText = typed.substr(0, 255);
+        const std::string earlier = EarlierAsciiForm(WriteDoc(doc_, 9, STRM_ASCII_DOCUMENT));
+        ASSERT_EQ(earlier.find('\x01'), std::string::npos);
+        ASSERT_TRUE(zdtest::WriteFileBytes(doc_, earlier));
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(doc_, STRM_ASCII_DOCUMENT));
+        const std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(std::string(texts[0]->text), expectedText);
+        EXPECT_EQ(std::string(texts[0]->GetString()), typed);
+        EXPECT_EQ(DocEntities()->Count(), 2);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The mutation run over documents the program writes: a few thousand damaged copies
 // (truncations, bit flips, runs of 0x00 and 0xFF, huge counts, moved slices) of documents with
 // solids, a Boolean with its hidden inputs, kernel surfaces and curves, and one of every other
-// kind the program stores (in both forms), each opened in a child
+// kind the program stores (in both forms), and an ASCII document of the earlier version with a
+// two-line text box, each opened in a child
 // process under a time limit. No copy may crash the program, hang it, or open without a word
-// with fewer entities or bodies than the document it was made from. The suite runs a few
+// with fewer entities, bodies or characters of text than the document it was made from. The suite runs a few
 // hundred copies from a fixed seed, so that a failure repeats; ZD_MUTATION_RUN names another
 // number of copies (ZD_MUTATION_SEED the seed, ZD_MUTATION_KEEP a folder that receives the
 // copies that failed); a long run by hand:
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -69,6 +71,7 @@ using zdtest::WriteFileBytes;
 struct Contents {
     int32_t entities = 0;
     int32_t bodies = 0;
+    int32_t textBytes = 0;  // of the texts' text fields and box texts
 };
 
 Contents Count() {
@@ -78,6 +81,9 @@ Contents Count() {
         ++c.entities;
         if ((e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE)) && GEI_GetEntity(e))
             ++c.bodies;
+        if (const auto* t = dynamic_cast<const TextClass*>(e))
+            c.textBytes += static_cast<int32_t>(std::strlen(t->text) +
+                                                (t->GetString() ? std::strlen(t->GetString()) : 0));
     }
     return c;
 }
@@ -217,6 +223,11 @@ protected:
         save("kinds.zd", FILE_TYPE_NATIVE);
         save("kinds-text.zd", FILE_TYPE_NATIVE_ASCII);
         FILE_CloseDocument();
+        // An ASCII document of the earlier version, whose two-line text box is written over
+        // two lines (its text record is found by its length).
+        paths.push_back(dir_.file("earlier-text.zd"));
+        EXPECT_TRUE(WriteFileBytes(paths.back(),
+                                   ReadFileBytes(zdtest::FixturePath("document/text_box_two_lines_old.asc"))));
         return paths;
     }
 
@@ -330,8 +341,8 @@ TEST_F(MutationRun, DamagedCopiesNeverCrashHangOrOpenShortWithoutAWord) {
             for (const MessageBoxQuestion& q : MSGBOX_Questions())
                 told = told || q.text.find("hidden feature input") == std::string::npos;
             char line[256];
-            const int n = std::snprintf(line, sizeof line, "%d %d %d %d\n", opened, got.entities,
-                                        got.bodies, told ? 1 : 0);
+            const int n = std::snprintf(line, sizeof line, "%d %d %d %d %d\n", opened, got.entities,
+                                        got.bodies, got.textBytes, told ? 1 : 0);
             (void)!::write(fds[1], line, static_cast<size_t>(n));
             ::_exit(0);
         }
@@ -347,19 +358,20 @@ TEST_F(MutationRun, DamagedCopiesNeverCrashHangOrOpenShortWithoutAWord) {
             outcome = WTERMSIG(status) == SIGALRM ? Outcome::Hung : Outcome::Crashed;
             detail = "signal " + std::to_string(WTERMSIG(status));
         } else if (got > 0) {
-            int opened = 0, entities = 0, bodies = 0, told = 0;
-            std::sscanf(line, "%d %d %d %d", &opened, &entities, &bodies, &told);
+            int opened = 0, entities = 0, bodies = 0, textBytes = 0, told = 0;
+            std::sscanf(line, "%d %d %d %d %d", &opened, &entities, &bodies, &textBytes, &told);
             const Contents& w = whole[which];
             if (!opened)
                 outcome = Outcome::Refused;
-            else if (entities >= w.entities && bodies >= w.bodies)
+            else if (entities >= w.entities && bodies >= w.bodies && textBytes >= w.textBytes)
                 outcome = Outcome::Whole;
             else
                 outcome = told ? Outcome::ShortTold : Outcome::ShortSilent;
             if (!opened && !told)
                 outcome = Outcome::ShortSilent;  // refused without a word
             detail = std::to_string(entities) + "/" + std::to_string(w.entities) + " entities, " +
-                     std::to_string(bodies) + "/" + std::to_string(w.bodies) + " bodies";
+                     std::to_string(bodies) + "/" + std::to_string(w.bodies) + " bodies, " +
+                     std::to_string(textBytes) + "/" + std::to_string(w.textBytes) + " text bytes";
         } else {
             detail = "no answer, exit " + std::to_string(WEXITSTATUS(status));
         }

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "files/drawing/dwg/container_r2004.h"
 #include "files/drawing/dwg/container_r2007.h"
 #include "files/drawing/dwg/data_store.h"
@@ -128,6 +129,7 @@ void ReadParts(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ReadOnce(bytes);
     ReadParts(data, size);

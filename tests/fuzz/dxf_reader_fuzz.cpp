@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/drawing/dxf_tokens.h"
 
@@ -41,6 +42,7 @@ void ReadOnce(std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ReadOnce(bytes);
     if (bytes.substr(0, drawing::dxf::kBinarySentinel.size()) != drawing::dxf::kBinarySentinel) {

@@ -1,5 +1,6 @@
 # The fuzz targets of tests/fuzz/*.cpp, built two ways:
-# - with ZD_FUZZ (clang): one libFuzzer executable per target, named after its source;
+# - with ZD_FUZZ (clang): one libFuzzer executable per target, named after its source, under
+#   AddressSanitizer and UndefinedBehaviorSanitizer;
 # - in every build with the tests: all of them in one program, zd_fuzz_replay, that runs a target
 #   named on its command line over files and folders of inputs (each target's entry points are
 #   renamed after it and listed in a generated table), with one test per target over the inputs
@@ -8,13 +9,16 @@
 # Both link tests/fuzz/support/sanitizer_options.cpp, the sanitizers' settings of a fuzz run.
 file(GLOB ZD_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
 if(ZD_FUZZ)
+    # zd_fuzz_targets builds them all and nothing else (tools/fuzz_check.sh).
+    add_custom_target(zd_fuzz_targets)
     foreach(src ${ZD_FUZZ_SOURCES})
         get_filename_component(fname ${src} NAME_WE)
-        add_executable(${fname} ${src} ${CMAKE_SOURCE_DIR}/tests/fuzz/support/sanitizer_options.cpp)
-        target_compile_options(${fname} PRIVATE -fsanitize=fuzzer,address)
-        target_link_options(${fname} PRIVATE -fsanitize=fuzzer,address)
+        add_executable(${fname} EXCLUDE_FROM_ALL ${src} ${CMAKE_SOURCE_DIR}/tests/fuzz/support/sanitizer_options.cpp)
+        target_compile_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined)
         target_link_libraries(${fname} PRIVATE zdcore)
         target_include_directories(${fname} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+        add_dependencies(zd_fuzz_targets ${fname})
     endforeach()
 else()
     set(table "")

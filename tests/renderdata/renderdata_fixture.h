@@ -77,6 +77,12 @@ protected:
                                   arg("weight", kLiDouble), arg("label", kLiString),
                                   arg("flag", kLiBoolean), arg("box", kShaderTypeBounds),
                                   arg("inner shader", kLiShader), arg("inner", kLiShader)});
+        // One argument of each type a converting setter fills.
+        if (!detail::FindPrototype(kLiClassColour, "ranges"))
+            detail::AddPrototype(kLiClassColour, "ranges",
+                                 {arg("count", kLiInt32), arg("small", kShaderTypeInt16),
+                                  arg("unsigned", kLiUInt32), arg("real", kLiFloat),
+                                  arg("grey", kLiColour)});
         if (!detail::FindPrototype(kLiClassColour, "tinted"))
             detail::AddPrototype(kLiClassColour, "tinted", {arg("tint", kLiColour)});
         const auto space = [&](const char* name, std::vector<ArgumentSpec> args) {

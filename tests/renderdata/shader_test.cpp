@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,14 +86,35 @@ TEST_F(Shader, ConvertingSettersByArgumentType) {
     EXPECT_EQ(eight.green, 0);
     EXPECT_EQ(eight.blue, 0);
 
-    struct Row { double value; int32_t expected; };
-    // Not a number and reals past the whole numbers (a damaged file's) are held, never undefined.
-    for (const Row& row : {Row{2.9, 2}, Row{-2.9, -2}, Row{0.4, 0}, Row{std::nan(""), 0},
-                           Row{3.9e252, INT32_MAX}, Row{-3.9e252, INT32_MIN}}) {
-        ASSERT_EQ(s.SetArgValue("count", row.value), 1) << row.value;
-        int32_t got = 99;
-        ASSERT_EQ(s.GetArgInt("count", &got), 1);
-        EXPECT_EQ(got, row.expected) << row.value;
+    // Reals are cut towards zero; not a number and reals past the argument type's range (a
+    // damaged file's 3.9e252) are refused with the setter's 0, and the value stays as it was.
+    qenShader ranges(1, "ranges");
+    ASSERT_NE(ranges.GetHandle(), 0u);
+    struct Row { const char* name; double value; int16_t result; double expected; };
+    const double huge = 3.9e252, inf = std::numeric_limits<double>::infinity();
+    const Row rows[] = {
+        {"count", 2.9, 1, 2}, {"count", -2.9, 1, -2}, {"count", 0.4, 1, 0},
+        {"count", 2147483647.9, 1, 2147483647.0}, {"count", -2147483648.5, 1, -2147483648.0},
+        {"count", 2147483648.0, 0, -2147483648.0}, {"count", std::nan(""), 0, -2147483648.0},
+        {"count", huge, 0, -2147483648.0}, {"count", -huge, 0, -2147483648.0}, {"count", inf, 0, -2147483648.0},
+        {"small", 70000.7, 1, static_cast<int16_t>(70000 & 0xFFFF)},
+        {"small", huge, 0, static_cast<int16_t>(70000 & 0xFFFF)},
+        {"unsigned", 4294967295.0, 1, 4294967295.0}, {"unsigned", -1.0, 0, 4294967295.0},
+        {"unsigned", 4294967296.0, 0, 4294967295.0},
+        {"real", 2.5, 1, 2.5}, {"real", 1e300, 0, 2.5}, {"real", inf, 1, inf},
+        {"grey", 0.25, 1, 0.25}, {"grey", -huge, 0, 0.25},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " " + std::to_string(row.value));
+        EXPECT_EQ(ranges.SetArgValue(row.name, row.value), row.result);
+        double got = 99;
+        if (std::string(row.name) == "grey") {
+            double g = 0, b = 0;
+            ASSERT_EQ(ranges.GetArgColourReal(row.name, &got, &g, &b), 1);
+        } else {
+            ASSERT_EQ(ranges.GetArgAsDouble(row.name, &got), 1);
+        }
+        EXPECT_EQ(got, row.expected);
     }
     ASSERT_EQ(s.SetArgInt("small", 70000), 1);  // the low 16 bits
     int16_t small = 0;

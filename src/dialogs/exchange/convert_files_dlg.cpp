@@ -521,9 +521,8 @@ bool qenConvertFilesDlgC::ConvertOne(const FileSpec& in, FileSpec* out, bool fol
             return false;
         }
     }
-    const bool written = output_->Export(*out) != 0;
-    if (written && output_->IsTextFormat())
-        output_->RewriteLineEnds(FullPath(*out), GetLineEnd(nullptr, 0), 0);
+    // A file that cannot be written is said in a box and leaves nothing under its name.
+    const bool written = output_->ExportFile(*out, GetLineEnd(nullptr, 0)) != 0;
     if (gAppContext)
         DrawWindow_InvalidateById(gAppContext->activeWindow);
     CloseNewWindows(before, activeBefore);

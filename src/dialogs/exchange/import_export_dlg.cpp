@@ -603,13 +603,8 @@ void qenImportExportDlgC::HandleItem(int32_t id, qenEvent* event) {
 }
 
 bool qenImportExportDlgC::ExportOne(const FileSpec& spec) {
-    const bool written = current_->Export(spec) != 0;
-    if (written && current_->IsTextFormat()) {
-        char path[2 * kFileSpecTextSize] = {};
-        if (spec.GetFullPath(path, sizeof path))
-            current_->RewriteLineEnds(path, GetLineEnd(nullptr, 0), 0);
-    }
-    return written;
+    // A file that cannot be written is said in a box and leaves nothing under its name.
+    return current_->ExportFile(spec, GetLineEnd(nullptr, 0)) != 0;
 }
 
 void qenImportExportDlgC::OnOK() {

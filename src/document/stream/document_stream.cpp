@@ -445,17 +445,52 @@ int WriteTextLine(DocumentStream* s, std::string_view text) {
     return n + 1;
 }
 
+// Consumes the line's end that follows a text of the earlier form: true at LF, CR, CR LF or
+// the end of the file; anything else is put back and answers false.
+bool TakeLineEnd(std::FILE* f) {
+    const int c = GetC(f);
+    if (c == EOF)
+        return true;
+    if (c == '\n')
+        return true;
+    if (c == '\r') {
+        const int next = GetC(f);
+        if (next != '\n' && next != EOF)
+            std::ungetc(next, f);
+        return true;
+    }
+    std::ungetc(c, f);
+    return false;
+}
+
 // The next text item of an ASCII stream (either form). False when the file holds no more, or
-// when a counted text is cut short.
-bool ReadTextItem(DocumentStream* s, std::string* text) {
+// when a counted text is cut short. expected, when the record gives the text's byte count:
+// documents of earlier versions wrote a text with line breaks as it was, over several lines;
+// a plain line shorter than the count that ends at a break is such a text, and the count of
+// bytes from the line's start, followed by a line's end, is taken instead.
+bool ReadTextItem(DocumentStream* s, std::string* text, size_t expected = std::string::npos) {
     std::FILE* f = A::File(s);
     text->clear();
+    const int64_t itemStart = ftello(f);
     const int first = GetC(f);
     if (first == EOF)
         return false;
     if (first != kCountedTextMark) {
         std::ungetc(first, f);
-        return ReadLine(s, text);
+        if (!ReadLine(s, text))
+            return false;
+        if (expected == std::string::npos || text->size() >= expected || expected > (1u << 24) ||
+            itemStart < 0)
+            return true;
+        const int64_t lineEnd = ftello(f);
+        std::string bytes(expected, '\0');
+        if (fseeko(f, itemStart, SEEK_SET) == 0 && std::fread(bytes.data(), 1, expected, f) == expected &&
+            bytes.find_first_of("\r\n") != std::string::npos && TakeLineEnd(f)) {
+            *text = std::move(bytes);
+            return true;
+        }
+        fseeko(f, lineEnd, SEEK_SET);  // not of that form: the line as it was read
+        return true;
     }
     // The counted form: digits, a colon, that many bytes, the line's end.
     size_t count = 0;
@@ -726,6 +761,11 @@ int STRM_WriteChars(DocumentStream* s, uint8_t type, const char* text, int32_t w
 }
 
 int32_t STRM_ReadChars(DocumentStream* s, uint8_t type, char* area, int32_t width) {
+    return STRM_ReadCharsOfLength(s, type, area, width, -1);
+}
+
+int32_t STRM_ReadCharsOfLength(DocumentStream* s, uint8_t type, char* area, int32_t width,
+                               int32_t count) {
     if (!s || !area || width < 0)
         return -1;
     A::ReadFailed(s) = false;
@@ -745,7 +785,7 @@ int32_t STRM_ReadChars(DocumentStream* s, uint8_t type, char* area, int32_t widt
             return 0;
         DropInlineSeparator(s);
         std::string line;
-        if (!ReadTextItem(s, &line)) {
+        if (!ReadTextItem(s, &line, count >= 0 ? static_cast<size_t>(count) : std::string::npos)) {
             A::ReadFailed(s) = true;
             return -1;
         }
@@ -757,6 +797,39 @@ int32_t STRM_ReadChars(DocumentStream* s, uint8_t type, char* area, int32_t widt
         return static_cast<int32_t>(n);
     }
     return -1;
+}
+
+bool STRM_ReadEarlierTextLines(DocumentStream* s, uint8_t type, int32_t lines, int64_t limit,
+                               std::string* text) {
+    if (!s || !text || !IsAsciiType(type) || lines < 1)
+        return false;
+    text->clear();
+    DropInlineSeparator(s);
+    std::FILE* f = A::File(s);
+    const int64_t start = ftello(f);
+    const int first = GetC(f);
+    if (start < 0 || first == EOF || first == kCountedTextMark)
+        return false;
+    std::ungetc(first, f);
+    std::string line;
+    for (int32_t i = 0; i < lines; ++i) {
+        if (!ReadLine(s, &line) || (limit >= 0 && ftello(f) > limit))
+            return false;
+    }
+    const int64_t end = ftello(f);
+    std::string bytes(static_cast<size_t>(end - start), '\0');
+    if (fseeko(f, start, SEEK_SET) != 0 || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        return false;
+    // The last line's own end is no part of the text.
+    size_t keep = bytes.size();
+    const auto isEnd = [&](size_t i) { return bytes[i] == '\n' || bytes[i] == '\r'; };
+    if (keep >= 2 && isEnd(keep - 2) && isEnd(keep - 1) && bytes[keep - 2] != bytes[keep - 1])
+        keep -= 2;  // CR LF or LF CR
+    else if (keep >= 1 && isEnd(keep - 1))
+        keep -= 1;
+    bytes.resize(keep);
+    *text = std::move(bytes);
+    return true;
 }
 
 int STRM_WriteString(DocumentStream* s, uint8_t type, const char* text) {
@@ -795,7 +868,7 @@ int32_t STRM_ReadString(DocumentStream* s, uint8_t type, char* area, int32_t siz
     }
     DropInlineSeparator(s);
     std::string line;
-    if (!ReadTextItem(s, &line)) {
+    if (!ReadTextItem(s, &line, static_cast<size_t>(n))) {
         A::ReadFailed(s) = true;
         return 0;
     }

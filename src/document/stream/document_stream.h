@@ -99,6 +99,18 @@ double STRM_ReadDouble(DocumentStream* s, uint8_t type);
 // width + 1 bytes); it answers the length read, or -1 when nothing could be read.
 int STRM_WriteChars(DocumentStream* s, uint8_t type, const char* text, int32_t width);
 int32_t STRM_ReadChars(DocumentStream* s, uint8_t type, char* area, int32_t width);
+// STRM_ReadChars of a field whose record gives its text's byte count: in ASCII streams a
+// document of an earlier version wrote a text with line breaks as it was, over several lines,
+// and such a text is read by its count (count < 0: unknown, as STRM_ReadChars).
+int32_t STRM_ReadCharsOfLength(DocumentStream* s, uint8_t type, char* area, int32_t width,
+                               int32_t count);
+// The next text item of an ASCII stream read as a text of an earlier version that spans the
+// given number of lines (its line breaks kept as they are in the file), ending at or before the
+// position limit (-1: anywhere). False, with the position undefined, when the item is of the
+// counted form, or the file or the limit comes first. A reader that knows where its record
+// ends tries the number of lines that ends it there.
+bool STRM_ReadEarlierTextLines(DocumentStream* s, uint8_t type, int32_t lines, int64_t limit,
+                               std::string* text);
 // Length-prefixed text (a 16-bit length; texts longer than 32767 characters are cut).
 int STRM_WriteString(DocumentStream* s, uint8_t type, const char* text);
 // Reads into an area of size bytes, keeping at most size - 1 characters and a terminator;

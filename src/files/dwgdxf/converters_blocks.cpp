@@ -72,8 +72,10 @@ public:
     // Whether the segment lies on one of the straight boundary edges: a row that runs along an
     // edge is the edge itself, which the drawing draws on its own.
     bool OnStraightEdge(const Pt3D& a, const Pt3D& b) const {
-        for (const auto& [p, q] : edges_) {
-            const Pt3D d = q - p;
+        for (const auto& edge : edges_) {
+            // A named reference, not a structured binding: clang 14 cannot capture those.
+            const Pt3D& p = edge.first;
+            const Pt3D d = edge.second - p;
             const double length = d.Length();
             if (!(length > 0.0))
                 continue;

@@ -3,19 +3,27 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/alert_sink.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
+#include "base/log.h"
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "files/doc_save.h"
 #include "files/doc_writer.h"
+#include "files/file_progress.h"
+#include "files/file_replace.h"
 #include "files/open_dispatcher.h"
+#include "platform/plat/diag.h"
 
 namespace {
 
@@ -193,6 +201,122 @@ int16_t qenFileFilterC::Export(const FileSpec& spec) {
     for (int32_t i = 0; i < attachments.GetCount(); ++i)
         if (auto* e = static_cast<EntData*>(attachments.GetItem(i)))
             e->Header.highlight = 0;
+    return written ? 1 : 0;
+}
+
+namespace {
+
+// The boxes shown while an export writes: questions are asked at once, messages are held until
+// the export is over, and the hidden folder's path in any text is shown as the file's.
+class HeldExportAlerts : public AlertSink {
+public:
+    HeldExportAlerts(std::string staged, std::string target)
+        : staged_(std::move(staged)), target_(std::move(target)), shown_(&Alerts()) {
+        previous_ = Alerts_Install(this);
+    }
+    ~HeldExportAlerts() override {
+        if (!released_)
+            Alerts_Install(previous_);
+    }
+    HeldExportAlerts(const HeldExportAlerts&) = delete;
+    HeldExportAlerts& operator=(const HeldExportAlerts&) = delete;
+
+    int32_t Ask(int32_t kind, const char* text, const char* title) override {
+        if (kind == kMessageBoxOk) {
+            held_.emplace_back(Shown(text), Shown(title));
+            return kAnswerOk;
+        }
+        return Previous().Ask(kind, Shown(text).c_str(), Shown(title).c_str());
+    }
+    int32_t RunBox(const char* text, const char* title, int32_t style) override {
+        const int32_t buttons = style & 0x7F;
+        if (buttons != 4 && buttons != 2) {
+            held_.emplace_back(Shown(text), Shown(title));
+            return 1;
+        }
+        return Previous().RunBox(Shown(text).c_str(), Shown(title).c_str(), style);
+    }
+    void OutOfMemory() override { Previous().OutOfMemory(); }
+    void MemoryFiguresChanged() override { Previous().MemoryFiguresChanged(); }
+    void ShowMessage(int16_t kind, const char* text) override {
+        Previous().ShowMessage(kind, Shown(text).c_str());
+    }
+    // Ends the holding; shows the held boxes (show) or writes them to the log.
+    void Release(bool show) {
+        Alerts_Install(previous_);
+        released_ = true;
+        for (const auto& [text, title] : held_) {
+            if (show)
+                Previous().Ask(kMessageBoxOk, text.c_str(), title.c_str());
+            else
+                LOGGER_Error(("Export: " + plat::LogSafeText(text)).c_str(), __FILE__, __LINE__);
+        }
+        held_.clear();
+    }
+    bool HeldAny() const { return !held_.empty(); }
+
+private:
+    AlertSink& Previous() { return *shown_; }
+    std::string Shown(const char* text) const {
+        std::string s = text ? text : "";
+        for (size_t at = s.find(staged_); !staged_.empty() && at != std::string::npos;
+             at = s.find(staged_, at + target_.size()))
+            s.replace(at, staged_.size(), target_);
+        return s;
+    }
+    std::string staged_, target_;
+    AlertSink* shown_;              // where the boxes go: the sink in place before
+    AlertSink* previous_ = nullptr; // what was installed before (null: the default)
+    std::vector<std::pair<std::string, std::string>> held_;
+    bool released_ = false;
+};
+
+}  // namespace
+
+std::string FILTER_ExportFailureText(const std::string& path, int reason) {
+    std::string why;
+    if (reason == ENOENT || reason == ENOTDIR)
+        why = "its folder does not exist";
+    else if (reason != 0)
+        why = std::strerror(reason);
+    else
+        why = "the writer could not finish it (the log says why)";
+    return "The file \"" + path + "\" could not be written: " + why + ".";
+}
+
+int16_t qenFileFilterC::ExportFile(const FileSpec& spec, const char* lineEnd) {
+    char path[2 * kFileSpecTextSize] = {};
+    if (!spec.GetFullPath(path, sizeof path))
+        return 0;
+    const std::string title = FILE_MessageText(3760);
+    ExportStaging staging(path);
+    FileSpec staged;
+    if (!staging.Ready() || !staged.SetFullPath(staging.StagedPath().c_str())) {
+        const int reason = staging.Ready() ? ENAMETOOLONG : staging.Reason();
+        LOGGER_Error(("Export failed: " + plat::LogSafeText(path) + ": " + std::strerror(reason)).c_str(),
+                     __FILE__, __LINE__);
+        AlertBox(kMessageBoxOk, FILTER_ExportFailureText(path, reason).c_str(), title.c_str());
+        return 0;
+    }
+    std::snprintf(staged.displayName, sizeof staged.displayName, "%s", spec.displayName);
+    HeldExportAlerts held(staging.StagedPath(), path);
+    errno = 0;
+    bool written = Export(staged) != 0;
+    const int writerError = errno;
+    if (written && lineEnd && IsTextFormat())
+        RewriteLineEnds(staging.StagedPath(), lineEnd, 0);
+    written = staging.Finish(written, writerError);
+    // A failure with a reason of the system's is told by its box alone: what the writer said
+    // meanwhile came of it and goes to the log. Without one, the writer's own boxes tell it.
+    const bool told = !written && staging.Reason() == 0 && held.HeldAny();
+    held.Release(written || told);
+    if (!written && !told) {
+        LOGGER_Error(("Export failed: " + plat::LogSafeText(path) + ": " +
+                      (staging.Reason() ? std::strerror(staging.Reason()) : "no reason given"))
+                         .c_str(),
+                     __FILE__, __LINE__);
+        AlertBox(kMessageBoxOk, FILTER_ExportFailureText(path, staging.Reason()).c_str(), title.c_str());
+    }
     return written ? 1 : 0;
 }
 

@@ -50,6 +50,13 @@ public:
     // the render properties and decals of selected surfaces, through the save dispatcher; the
     // highlights are as before afterwards. The dispatcher's result (non-zero: written).
     virtual int16_t Export(const FileSpec& spec);
+    // The export as the user asks for it: Export writes into a hidden folder beside the file
+    // (ExportStaging), the text formats' line ends are rewritten there (lineEnd, when given),
+    // and the files take their names only once whole. A file that cannot be written (a missing
+    // folder, a full disk, a size limit) is said in a box naming the file and the reason, and
+    // nothing is left under its name; the boxes the writer showed meanwhile follow the
+    // export, the hidden folder's name shown as the file's. 1 when written.
+    int16_t ExportFile(const FileSpec& spec, const char* lineEnd = nullptr);
     virtual int16_t CanExport() const { return canExport_; }
     // Whether the format's files can be read (forImport non-zero) or written on this system: 1;
     // a filter that cannot says why in a box and answers 0. The dialogs ask before any file
@@ -113,6 +120,10 @@ private:
     int16_t direction_ = 0;
     int16_t isText_;
 };
+
+// The box of an export that could not be written: the file and the reason (an errno value; 0
+// when the writer told none).
+std::string FILTER_ExportFailureText(const std::string& path, int reason);
 
 // The rewrite on its own (what RewriteLineEnds does): dropEmpty drops empty lines.
 int16_t FILTER_RewriteLineEnds(const std::string& path, const char* lineEnd, bool force,

@@ -1882,7 +1882,8 @@ void takeLeaderStyleValues(Leader& l, const std::vector<std::pair<int16_t, doubl
         const auto var = dimVarByCode(code);
         if (!var)
             continue;
-        if (std::any_of(have.values.begin(), have.values.end(), [&](const auto& x) { return x.first == code; }))
+        const int16_t wanted = code;  // a copy: clang 14 cannot capture a structured binding
+        if (std::any_of(have.values.begin(), have.values.end(), [wanted](const auto& x) { return x.first == wanted; }))
             continue;
         if (value == style.real(*var))
             continue;

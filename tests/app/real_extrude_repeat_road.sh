@@ -20,20 +20,7 @@ real_ready
 real_circle
 X key f
 X key e
-real_solids_palette
-# The Profiles cell held: its pop-out, Extrude; the method field: along the normal; 20.
-X mousemove 55 108 mousedown 1
-real_wait_change 70 96 150 24
-X mousemove 114 108
-X mousemove 115 108 mouseup 1
-X mousemove 185 63 click 1
-X key Down
-X key Return
-X key 2
-X key 0
-X key Return
-X mousemove 783 750 click 1
-X mousemove 900 800
+real_extrude_circle
 X key ctrl+i
 real_wait_window '^Edit Object$'
 PALETTE=$REAL_WID

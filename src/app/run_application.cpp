@@ -271,6 +271,7 @@ public:
         commandsBefore_ = Menu_InstallCommands(&App_MenuCommands());
         keysBefore_ = EVT_InstallKeyActions(&App_ToolKeyActions());
         inputDisplayBefore_ = Input_InstallDisplay(&Display_ForInput());
+        entryBarBefore_ = EntryBar_InstallListener(&EntEditDlg_EntryBarListener());
         paletteRoutesBefore_ = PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
         assistantBefore_ = DraftAsst_InstallListener(&SnapFilters_Listener());
         EquationDlg_InstallTableMaker();
@@ -414,6 +415,7 @@ public:
         EquationTable_InstallMaker(nullptr);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
         Input_InstallDisplay(inputDisplayBefore_);
+        EntryBar_InstallListener(entryBarBefore_);
         EVT_InstallKeyActions(keysBefore_);
         Menu_InstallCommands(commandsBefore_);
         InputSet_InstallPrompts(promptsBefore_);
@@ -451,6 +453,7 @@ private:
     MenuCommands* commandsBefore_ = nullptr;
     ToolKeyActions* keysBefore_ = nullptr;
     InputDisplay* inputDisplayBefore_ = nullptr;
+    EntryBarListener* entryBarBefore_ = nullptr;
     LayerListing* layerListingBefore_ = nullptr;
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;

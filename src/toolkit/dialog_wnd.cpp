@@ -687,7 +687,13 @@ int16_t Win_RouteKeyToDialog(w32::MSG* msg) {
         case 109: code = 45; break;
         case 110: code = 46; break;
         case 111: code = 47; break;
-        default: coded = false; break;
+        default:
+            // F1 to F15 as the shortcut codes 240 to 254 (a key field takes a pressed key).
+            if (msg->wParam >= w32::VK_F1 && msg->wParam < w32::VK_F1 + 15)
+                code = static_cast<int>(static_cast<int8_t>(240 + (msg->wParam - w32::VK_F1)));
+            else
+                coded = false;
+            break;
         }
     }
     if (coded) {

@@ -16,6 +16,7 @@
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/edit_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_event.h"
 
 namespace {
@@ -133,8 +134,9 @@ qenInputXYZDlgC::qenInputXYZDlgC(const char* prompt, double* x, double* y, doubl
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(), R(115, 11, 169, 34)));
     AddControl(new qenPushBtnControl(this, kIdCancel, kTabGroup, Menu_Text(kCancelText).c_str(),
                                      R(115, 38, 169, 61)));
-    AddControl(new qenTextControl(this, kPromptId, 2, prompt ? prompt : "", R(10, 103, 163, 116)));
+    // The frame goes first: a frame made after the prompt would paint over its text.
     AddControl(new qenBoxControl(this, -1, 4, R(4, 97, 169, 121)));
+    AddControl(new qenTextControl(this, kPromptId, 2, prompt ? prompt : "", R(10, 103, 163, 116)));
     LoadPlacement(kPlaceOnScreen, nullptr);
 }
 
@@ -147,6 +149,16 @@ void qenInputXYZDlgC::HandleItem(int32_t id, qenEvent* event) {
         for (int i = 0; i < 3; ++i)
             if (coords[i])
                 SetItemNumber(fields[i], *coords[i], 0);
+        if (firstKey_) {
+            const char typed[2] = {firstKey_, '\0'};
+            SetItemText(kXField, typed);
+            if (qenControl* field = FindControl(kXField)) {
+                field->SetFocus(1);
+                Win_EditSetSel(field->GetSysObj(), 1, 1);
+            }
+            if (auto* shown = dynamic_cast<qenEventDlg*>(event))
+                shown->focusSet = 1;
+        }
         return;
     }
     if (!Pushed(event))
@@ -219,8 +231,9 @@ int16_t InputStrDlg_RunNumber(const char* prompt, int16_t* value) {
     return 1;
 }
 
-int16_t InputXYZDlg_Run(const char* prompt, double* x, double* y, double* z) {
+int16_t InputXYZDlg_Run(const char* prompt, double* x, double* y, double* z, char firstKey) {
     qenInputXYZDlgC dlg(prompt, x, y, z, 0, kDlgModal);
+    dlg.BeginWithKey(firstKey);
     if (!dlg.GetSysObj())
         return 0;
     return dlg.DoModal() == 1 ? 1 : 0;

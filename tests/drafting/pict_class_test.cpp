@@ -305,6 +305,69 @@ TEST_F(PictTest, IconPicturesPickASquareAndReportAWideBox) {
     EXPECT_FALSE(shown->ContainsPixel(50, 25));
 }
 
+// A picture not shown in full stands as the picture icon (bitmap 151), 32 pixels up and to the
+// right of corner 0, in place of its frame, in OpenGL views and on 2D outputs alike; only a
+// highlighted one is framed too, and erasing draws no icon. PICT_DrawBitmap hands a picture's
+// bitmap to the display's operations, and refuses a picture without an image or an empty box.
+TEST_F(PictTest, APictureNotShownInFullDrawsTheIconInPlaceOfItsFrame) {
+    struct Ops : PictTextureOps {
+        bool Bind(PictClass*, bool) override { return true; }
+        void Release(uint32_t) override {}
+        void DrawBackground(PictClass*) override {}
+        void DrawQuad(PictClass*, const Pt3D*) override { ++quads; }
+        void DrawBitmap(PictClass*, int l, int t, int r, int b) override { boxes.push_back({l, t, r, b}); }
+        void ReleaseBitmap(void*) override {}
+        int quads = 0;
+        std::vector<std::vector<int>> boxes;
+    } ops;
+    PictTextureOps* before = PictClass_InstallTextureOps(&ops);
+    auto& out = static_cast<zdtest::RecordingDrawTarget&>(DrawOut());
+    const struct {
+        bool gl;
+        uint8_t displayMode;
+        int16_t mode;
+        bool icon, frame;
+    } cases[] = {
+        {true, 2, 1, true, false},   {false, 2, 1, true, false}, {true, 2, 10, true, true},
+        {false, 2, 0, false, false}, {true, 1, 1, false, false}, {true, 2, 2, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gl " << c.gl << " display " << int(c.displayMode)
+                                        << " mode " << c.mode);
+        auto p = Placed(64, 32);
+        p->SetDisplayMode(c.displayMode);
+        out.Reset();
+        out.glDrawing = c.gl;
+        ops.quads = 0;
+        ops.boxes.clear();
+        p->DrawGeometry(c.mode);
+        const std::vector<zdtest::DrawEvent> icons = zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::PixelPicture);
+        ASSERT_EQ(icons.size(), c.icon ? 1u : 0u);
+        if (c.icon) {
+            EXPECT_EQ(icons[0].value, 151);
+            const int32_t box[4] = {0, -32, 32, 0};
+            EXPECT_TRUE(std::equal(box, box + 4, icons[0].rect));
+        }
+        EXPECT_EQ(zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline).size(), c.frame ? 1u : 0u);
+        if (c.displayMode == 2)
+            EXPECT_EQ(ops.quads + static_cast<int>(ops.boxes.size()), 0) << "no image drawn";
+    }
+    out.Reset();
+    auto p = Placed(8, 4);
+    ops.boxes.clear();
+    EXPECT_TRUE(PICT_DrawBitmap(p.get(), 10, 20, 90, 60));
+    ASSERT_EQ(ops.boxes.size(), 1u);
+    EXPECT_EQ(ops.boxes[0], (std::vector<int>{10, 20, 90, 60}));
+    EXPECT_FALSE(PICT_DrawBitmap(p.get(), 10, 20, 10, 60)) << "an empty box";
+    PictClass empty;
+    EXPECT_FALSE(PICT_DrawBitmap(&empty, 0, 0, 10, 10));
+    EXPECT_FALSE(PICT_DrawBitmap(nullptr, 0, 0, 10, 10));
+    PictClass_InstallTextureOps(nullptr);
+    EXPECT_FALSE(PICT_DrawBitmap(p.get(), 10, 20, 90, 60)) << "no display operations";
+    EXPECT_EQ(ops.boxes.size(), 1u);
+    PictClass_InstallTextureOps(before);
+}
+
 TEST_F(PictTest, UndoPutsTheDisplayFieldsBack) {
     auto p = Placed(6, 6);
     DocUndo()->InitList("edit", 1);

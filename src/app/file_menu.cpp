@@ -19,6 +19,7 @@
 #include "dialogs/general/shortcut_mgr_dlg.h"
 #include "display/draw_window_ops.h"
 #include "document/document.h"
+#include "document/ent_list.h"
 #include "document/links/history_flatten.h"
 #include "drafting/page_setup_record.h"
 #include "files/doc_save.h"
@@ -161,8 +162,12 @@ int32_t KindOfChosenFile(const FileSpec& spec) {
 }
 
 void OpenSpec(FileSpec* spec, int16_t mode) {
-    // The open asks about the document only when it replaces it.
-    FILE_OpenOrImport(spec, KindOfChosenFile(*spec), mode);
+    // The open asks about the document only when it replaces it. A picture goes into the open
+    // document, where it is placed.
+    const int32_t kind = KindOfChosenFile(*spec);
+    if (kind == kPictureKind && DocEntities())
+        mode = kOpenModeMerge;
+    FILE_OpenOrImport(spec, kind, mode);
     if (gAppContext)
         UpdateWindowTitle(gAppContext->activeWindow);
 }

@@ -37,11 +37,20 @@ std::string Text(uint32_t id) {
 int16_t PICT_PlacePicture(int16_t kind, const char* path) {
     if (!path || !*path || (kind != 1 && kind != 2) || !gCurrentView || !DocEntities())
         return 0;
+    // The menu command that opened the file raised the break to end the running tool; the
+    // placement reads its own point, and the break is raised again afterwards.
+    const auto breakBefore = gBreakFlag;
+    gBreakFlag = 0;
     MsgLine_Show(1, 0, Text(kPromptPoint).c_str());
     InputEvent input(1, 1);
     input.Collect(1);
-    if (gBreakFlag || input.count < 1)
+    const bool taken = !gBreakFlag && input.count >= 1;
+    if (!gBreakFlag)
+        gBreakFlag = breakBefore;
+    if (!taken) {
+        MsgLine_Show(1, 0, "");
         return 0;
+    }
     Pt3D at;
     input.GetPts(&at, 0);
     MsgLine_Show(1, 0, Text(kPromptReading).c_str());
@@ -64,7 +73,10 @@ int16_t PICT_PlacePicture(int16_t kind, const char* path) {
     if (FILTER_RasterCorners(*gCurrentView, picture->Width(), picture->Height(), false, true, at,
                              normal, corners))
         picture->AssignPts(corners, 4);
+    // One undo command, unless the caller (the open dispatcher's merge) records one already.
     UndoList* undo = DocUndo();
+    if (undo && undo->TopUndoCmd() && undo->TopUndoCmd()->open)
+        undo = nullptr;
     if (undo)
         undo->InitList(FileSpec(path).name, 1);
     DocEntities()->Add(picture);

@@ -32,7 +32,9 @@
 #include "shell/window_table.h"
 #include "solids/features/xform_copy.h"
 #include "model/kernel_report.h"
+#include "document/ent_data_draw.h"
 #include "solids/features/face_move_regen.h"
+#include "solids/features/other_regen.h"
 #include "solids/features/feature_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"
@@ -165,6 +167,7 @@ bool MoveFaceInteractive(int16_t x, int16_t y) {
         return false;
     const Pt3D both[2] = {start, start};
     form->AssignPts(both, 2);
+    Pt3D last = start;
     // While the pointer moves the form stands in the document in the solid's place, so that
     // every repaint shows the preview.
     const uint8_t shownBefore = solid->Header.shown;
@@ -186,9 +189,11 @@ bool MoveFaceInteractive(int16_t x, int16_t y) {
             SelectDrawWindow(window, 0);
             if (!DraftAsst::PixelPoint(px, py, &point))
                 continue;
-            const Pt3D d(point.x - start.x, point.y - start.y, point.z - start.z);
+            // Only a point that moved is tried (a repaint's message brings the same one).
+            const Pt3D d(point.x - last.x, point.y - last.y, point.z - last.z);
             if (std::fabs(d.x) <= kMinStep && std::fabs(d.y) <= kMinStep && std::fabs(d.z) <= kMinStep)
                 continue;
+            last = point;
             const Pt3D ends[2] = {start, point};
             form->AssignPts(ends, 2);
             if (GEI_MoveFaceFeature(solid, form.get()) != 1)

@@ -1,6 +1,8 @@
 // The picture entity: its constructors, its record in both formats and damaged records,
 // stretching corners, copies, picking and extents of pictures shown as icons, and undo.
 #include "drafting/pict_class.h"
+#include "common/test_support.h"
+#include "platform/w32/gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -306,18 +308,27 @@ TEST_F(PictTest, IconPicturesPickASquareAndReportAWideBox) {
 }
 
 // A picture not shown in full stands as the picture icon (bitmap 151), 32 pixels up and to the
-// right of corner 0, in place of its frame, in OpenGL views and on 2D outputs alike; only a
-// highlighted one is framed too, and erasing draws no icon. PICT_DrawBitmap hands a picture's
-// bitmap to the display's operations, and refuses a picture without an image or an empty box.
+// right of corner 0, in place of its frame: on 2D outputs as the bitmap, in OpenGL views as
+// the texture of that square; only a highlighted one is framed too, and erasing draws no icon.
+// PICT_DrawBitmap hands a picture's bitmap to the display's operations, and refuses a picture
+// without an image or an empty box.
 TEST_F(PictTest, APictureNotShownInFullDrawsTheIconInPlaceOfItsFrame) {
+    w32::SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     struct Ops : PictTextureOps {
         bool Bind(PictClass*, bool) override { return true; }
         void Release(uint32_t) override {}
         void DrawBackground(PictClass*) override {}
-        void DrawQuad(PictClass*, const Pt3D*) override { ++quads; }
-        void DrawBitmap(PictClass*, int l, int t, int r, int b) override { boxes.push_back({l, t, r, b}); }
+        void DrawQuad(PictClass* p, const Pt3D* c) override {
+            quads.push_back(p);
+            corners.assign(c, c + 4);
+        }
+        void DrawBitmap(PictClass* p, int l, int t, int r, int b) override {
+            bitmaps.push_back(p);
+            boxes.push_back({l, t, r, b});
+        }
         void ReleaseBitmap(void*) override {}
-        int quads = 0;
+        std::vector<PictClass*> quads, bitmaps;
+        std::vector<Pt3D> corners;
         std::vector<std::vector<int>> boxes;
     } ops;
     PictTextureOps* before = PictClass_InstallTextureOps(&ops);
@@ -338,19 +349,35 @@ TEST_F(PictTest, APictureNotShownInFullDrawsTheIconInPlaceOfItsFrame) {
         p->SetDisplayMode(c.displayMode);
         out.Reset();
         out.glDrawing = c.gl;
-        ops.quads = 0;
-        ops.boxes.clear();
+        ops.quads.clear();
+        ops.bitmaps.clear();
         p->DrawGeometry(c.mode);
-        const std::vector<zdtest::DrawEvent> icons = zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::PixelPicture);
-        ASSERT_EQ(icons.size(), c.icon ? 1u : 0u);
-        if (c.icon) {
-            EXPECT_EQ(icons[0].value, 151);
-            const int32_t box[4] = {0, -32, 32, 0};
-            EXPECT_TRUE(std::equal(box, box + 4, icons[0].rect));
+        const std::vector<zdtest::DrawEvent> icons =
+            zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::PixelPicture);
+        if (c.gl) {
+            EXPECT_TRUE(icons.empty());
+            const bool iconQuad = ops.quads.size() == 1 && ops.quads[0] != p.get();
+            EXPECT_EQ(iconQuad, c.icon);
+            if (c.icon) {
+                ASSERT_EQ(ops.quads[0]->Width(), 32) << "the icon's own picture";
+                // Without a view a pixel is one model unit and window y grows downward.
+                ExpectNear(ops.corners[0], Pt3D(0, 0, 0));
+                ExpectNear(ops.corners[1], Pt3D(32, 32, 0));
+            }
+        } else {
+            ASSERT_EQ(icons.size(), c.icon ? 1u : 0u);
+            if (c.icon) {
+                EXPECT_EQ(icons[0].value, 151);
+                const int32_t box[4] = {0, -32, 32, 0};
+                EXPECT_TRUE(std::equal(box, box + 4, icons[0].rect));
+            }
         }
         EXPECT_EQ(zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline).size(), c.frame ? 1u : 0u);
-        if (c.displayMode == 2)
-            EXPECT_EQ(ops.quads + static_cast<int>(ops.boxes.size()), 0) << "no image drawn";
+        if (c.displayMode == 2) {
+            for (PictClass* q : ops.quads)
+                EXPECT_NE(q, p.get()) << "no image of the picture itself";
+            EXPECT_TRUE(ops.bitmaps.empty());
+        }
     }
     out.Reset();
     auto p = Placed(8, 4);
@@ -366,6 +393,7 @@ TEST_F(PictTest, APictureNotShownInFullDrawsTheIconInPlaceOfItsFrame) {
     EXPECT_FALSE(PICT_DrawBitmap(p.get(), 10, 20, 90, 60)) << "no display operations";
     EXPECT_EQ(ops.boxes.size(), 1u);
     PictClass_InstallTextureOps(before);
+    w32::SetBitmapFolder(std::string());
 }
 
 TEST_F(PictTest, UndoPutsTheDisplayFieldsBack) {

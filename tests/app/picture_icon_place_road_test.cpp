@@ -155,6 +155,33 @@ protected:
     static std::vector<PictClass*> Pictures() { return Live<PictClass>(); }
 };
 
+TEST_F(PicturePlaceRoad, REAL_WritesTheBlockOfTheRealRun) {
+    const char* out = std::getenv("ZD_PLACE_DOC_OUT");
+    ASSERT_NE(out, nullptr);
+    WriteBlockDocument(out);
+}
+
+// The document the real run saved holds the picture the click placed, of its file's size.
+TEST_F(PicturePlaceRoad, REAL_TheRealRunPlacedThePicture) {
+    const char* document = std::getenv("ZD_PLACE_DOC");
+    ASSERT_NE(document, nullptr);
+    std::vector<Pt3D> corners;
+    int32_t width = 0;
+    WhenStarted([&] {
+        const std::vector<PictClass*> pictures = Pictures();
+        if (pictures.size() == 1) {
+            width = pictures[0]->Width();
+            corners.assign(pictures[0]->Pts, pictures[0]->Pts + pictures[0]->NumDefPts);
+        }
+        driver().Key(VK_ESCAPE).Quit();
+    });
+    EXPECT_EQ(Run(document), 0);
+    EXPECT_EQ(width, 64);
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_NEAR(corners[0].x, 2, 0.1);
+    EXPECT_NEAR(corners[0].y, 1, 0.1);
+}
+
 TEST_F(PicturePlaceRoad, FileOpenOfAPicturePlacesItWhereClickedAndADamagedOneIsTold) {
     const std::string halves = dir.file("halves.png"), damaged = dir.file("damaged.png");
     {

@@ -5,7 +5,7 @@
 
 #include "app/menu_bars.h"
 #include "app/menus_file_edit.h"
-#include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_update.h"
 #include "menus/menu_bar.h"
 #include "textcmds/font_commands.h"
 

@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "display/analysis/analysis_display.h"
 #include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_update.h"
 #include "display/views/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

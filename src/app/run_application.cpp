@@ -186,7 +186,7 @@
 #include "shell/window_table.h"
 #include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_tools.h"
-#include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_update.h"
 #include "dimcmds/modify_value.h"
 #include "toolkit/dialog_class.h"
 #include "dialogs/exchange/import_export_dlg.h"

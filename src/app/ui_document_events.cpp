@@ -5,7 +5,7 @@
 #include <string>
 
 #include "textcmds/font_commands.h"
-#include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_update.h"
 #include "shell/app_context.h"
 #include "shell/window_table.h"
 

@@ -3,7 +3,7 @@
 
 #include "curve_tools/poly_tools.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
-#include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_update.h"
 #include "dimensions/dim_units.h"
 #include "drafting/pen_style_table.h"
 #include "textcmds/font_commands.h"

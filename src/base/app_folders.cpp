@@ -3,8 +3,8 @@
 #include "base/app_folders.h"
 
 #include "base/base_preferences.h"
+#include "base/current_language.h"
 #include "base/ini_file.h"
-#include "base/istring.h"
 #include "base/log.h"
 #include "base/win_folders.h"
 

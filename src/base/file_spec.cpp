@@ -315,6 +315,17 @@ bool FILE_SetReadOnly(const FileSpec* spec, bool readOnly) {
     return Win_SetFileReadOnly(path, readOnly);
 }
 
+void WINF_SetExeFolder(FileSpec* spec) {
+    if (!spec)
+        return;
+    const std::string folder = std::string(WINF_GetProgramDir()) + "exe/";
+    if (folder.size() >= sizeof spec->folder)
+        return;  // a folder cut short would name another one
+    std::memcpy(spec->folder, folder.c_str(), folder.size() + 1);
+    spec->volumeId = 0;
+    spec->directoryId = 0;
+}
+
 // ---- the file-type table ---------------------------------------------------------------------
 
 const char* FILE_GetKindExtension(int32_t id, char* buffer, size_t size) {

@@ -70,6 +70,9 @@ char* FileSpecToPath(FileSpec spec, const char* fileName, char* buffer, size_t s
 char* FolderOfPath(const char* path, char* buffer, size_t size);
 bool FILE_FileSpecExists(const FileSpec* spec, bool* outReadOnly);
 bool FILE_SetReadOnly(const FileSpec* spec, bool readOnly);
+// Sets the file spec's folder to the program folder + "exe/" (its name is kept) and its
+// volume and directory ids to 0; nothing when that folder does not fit the field.
+void WINF_SetExeFolder(FileSpec* spec);
 
 // ---- the file-type table ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "base/app_folders.h"
 #include "base/base_preferences.h"
+#include "base/current_language.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_folder.h"

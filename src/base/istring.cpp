@@ -4,6 +4,7 @@
 
 #include "base/win_folders.h"
 #include "base/app_folders.h"
+#include "base/current_language.h"
 #include "base/folder_search.h"
 #include "base/ini_file.h"
 #include "base/log.h"
@@ -33,7 +34,6 @@ constexpr const char* kBreakMarker = "$$BR$$";
 // Larger language files are refused without being read.
 constexpr size_t kMaxLanguageFileSize = size_t{256} << 20;
 
-std::string gCurrentLanguage;
 bool gLoadedFlag = false;
 
 uint32_t ReadBigEndian32(const char* p) {
@@ -156,7 +156,7 @@ IString::IString(const std::string& defaultLanguage) {
         current = chosen;
     else
         LOGGER_Assert("Strings file is not found", __FILE__, __LINE__);
-    gCurrentLanguage = current;
+    IString_SetCurrentLanguage(current);
 
     const std::string path = StringsPath(kWinFolder + IString_LanguageFileName(current));
     std::string bytes;
@@ -324,8 +324,6 @@ void IString::ListLanguages(std::vector<std::string>& names, bool includeExtra) 
     }
 }
 
-std::string IString_CurrentLanguage() { return gCurrentLanguage; }
-
 std::string IString_DefaultLanguage() {
     IniFile ids(StringsPath(FILE_GetIniFileName(30)), false);
     char value[100];
@@ -381,7 +379,7 @@ bool IString_LoadTable() {
 void IString_UnloadTable() {
     delete gIString;
     gIString = nullptr;
-    gCurrentLanguage.clear();
+    IString_SetCurrentLanguage(std::string());
     gLoadedFlag = false;
 }
 

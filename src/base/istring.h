@@ -77,8 +77,6 @@ bool IString_LoadTable();
 // Destroys the table, sets gIString to null and forgets the current language.
 void IString_UnloadTable();
 
-// The loaded language's name; empty before loading.
-std::string IString_CurrentLanguage();
 // "DefaultLanguage" of section "Common" of StrSysIds.ini, "English USA" when missing (or when
 // it is not a name that can become a file name).
 std::string IString_DefaultLanguage();

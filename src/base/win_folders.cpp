@@ -3,7 +3,6 @@
 #include "base/win_folders.h"
 
 #include "base/log.h"
-#include "base/file_spec.h"
 #include "base/qen_list.h"
 #include "platform/plat/services.h"
 #include "platform/plat/folders.h"
@@ -128,17 +127,6 @@ bool WINF_GetTempDirBuffer(char* buffer, size_t size) {
         return false;
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
     return true;
-}
-
-void WINF_SetExeFolder(FileSpec* spec) {
-    if (!spec)
-        return;
-    const std::string folder = std::string(WINF_GetProgramDir()) + "exe/";
-    if (folder.size() >= sizeof spec->folder)
-        return;  // a folder cut short would name another one
-    std::memcpy(spec->folder, folder.c_str(), folder.size() + 1);
-    spec->volumeId = 0;
-    spec->directoryId = 0;
 }
 
 void WINF_NoOp() {}

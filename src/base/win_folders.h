@@ -92,10 +92,6 @@ std::string WINF_QuillonArguments(const char* path, int versionCode, bool flag);
 // The Parasolid helper does not exist on this platform: answers false (the format is not
 // available).
 bool WINF_StartQuillon(const char* path, int versionCode, bool flag);
-class FileSpec;
-// Sets the file spec's folder to the program folder + "exe/" (its name is kept) and its
-// volume and directory ids to 0; nothing when that folder does not fit the field.
-void WINF_SetExeFolder(FileSpec* spec);
 // Hooks of the platform layer that do nothing, or only answer false.
 void WINF_NoOp();
 bool WINF_StubFalse();

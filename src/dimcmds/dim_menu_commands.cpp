@@ -13,12 +13,13 @@
 #include "dialogs/explorer/design_explorer.h"
 #include "dialogs/palettes/palette_dialogs.h"
 #include "dialogs/commands/selection_dialogs.h"
+#include "dimcmds/dim_menu_update.h"
+#include "dimcmds/dim_selection.h"
 #include "dimcmds/dim_standards_dlg.h"
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_standards.h"
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
-#include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/menu_host.h"
@@ -26,7 +27,6 @@
 #include "document/undo/undo_list.h"
 #include "entities/font_menus.h"
 #include "entities/font_table.h"
-#include "menus/menu_items.h"
 #include "menus/pen_value_dlgs.h"
 #include "menus/pen_weights.h"
 #include "shell/app_context.h"
@@ -52,28 +52,6 @@ constexpr int16_t kChooseLayerItem = 3;
 
 RGB8 gCustomColour;
 float gCustomWeight = 1.0f;
-DimensionMenuLists* gLists = nullptr;
-
-DimensionMenuLists& Lists() {
-    static DimensionMenuLists none;
-    return gLists ? *gLists : none;
-}
-
-bool IsSelectedDimension(EntData* e, DimenClass** out) {
-    if (!e || e->Header.deleted != 0 || e->Header.highlight == 0 || !e->IsDisplayable())
-        return false;
-    *out = dynamic_cast<DimenClass*>(e);
-    return *out != nullptr;
-}
-
-// The selected dimensions in list order.
-std::vector<DimenClass*> SelectedDimensions() {
-    std::vector<DimenClass*> out;
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-        if (DimenClass* d = nullptr; IsSelectedDimension(n->GetEnt(), &d))
-            out.push_back(d);
-    return out;
-}
 
 bool IsAngular(const DimenClass* d) { return d->Kind() == kDimAngular; }
 
@@ -113,7 +91,7 @@ private:
 // Each selected dimension recorded for undo, erased, changed, rebuilt and drawn, in one group.
 template <class Change>
 void ChangeEachSelected(uint32_t undoText, Change change) {
-    const std::vector<DimenClass*> dims = SelectedDimensions();
+    const std::vector<DimenClass*> dims = DIM_SelectedDimensions();
     UndoGroup group(undoText);
     for (DimenClass* d : dims) {
         d->UndoAction(UNDO_MISC_DATA, 0);
@@ -125,6 +103,13 @@ void ChangeEachSelected(uint32_t undoText, Change change) {
         d->Draw(1);
     }
 }
+
+// The defaults and the Dimension menu follow each change the standards dialog saves.
+class StandardsFollower : public DimStandardsWatcher {
+public:
+    void StandardChanged(int32_t standard) override { DIM_StandardChanged(standard); }
+    void TableChanged() override { DIM_UpdateDimensionMenu(); }
+};
 
 // Item 1 clears the style, items 2 to 6 toggle bits 1, 2, 4, 8 and 16.
 uint8_t StyleForItem(int16_t item, uint8_t style) { return FONT_GetStyleForMenu(item, style); }
@@ -317,27 +302,6 @@ float DIM_WeightForMenuItem(int16_t item) {
     return 1.0f;
 }
 
-DimenClass* DIM_FindSelectedDimensions(DimenClass** angular) {
-    DimenClass* linear = nullptr;
-    DimenClass* firstAngular = nullptr;
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
-        DimenClass* d = nullptr;
-        if (!IsSelectedDimension(n->GetEnt(), &d))
-            continue;
-        if (IsAngular(d)) {
-            if (!firstAngular)
-                firstAngular = d;
-        } else if (!linear) {
-            linear = d;
-        }
-        if (linear && firstAngular)
-            break;
-    }
-    if (angular)
-        *angular = firstAngular;
-    return linear ? linear : firstAngular;
-}
-
 void DIM_ConvertTolerances(int16_t from, int16_t to, double* upper, double* lower) {
     if (!upper || !lower)
         return;
@@ -402,7 +366,7 @@ void DIM_ApplyMenuChoice(int16_t menu, int16_t item) {
         ChangeDefaults(menu, item);
     }
     if (menu == kDimFontMenu)
-        Lists().RebuildFontLists();
+        DIM_RebuildFontListsMenu();
 }
 
 void DIM_SetFontSizeFromMenu(int16_t item) {
@@ -422,7 +386,7 @@ void DIM_SetFontSizeFromMenu(int16_t item) {
 
 void DIM_EditArrowSizes() {
     dsLineFont copy = gEntityDefaults.dimensionPen;
-    const std::vector<DimenClass*> dims = SelectedDimensions();
+    const std::vector<DimenClass*> dims = DIM_SelectedDimensions();
     // The first dimension's sizes; a size the dimensions differ in starts empty.
     uint8_t mixed = 0;
     if (!dims.empty()) {
@@ -471,7 +435,8 @@ void DIM_EditStandards() {
     DimenClass* d = DIM_FindSelectedDimensions(nullptr);
     // The record holds plain values only: the copy carries no text component or frame.
     DimStdDef copy = d ? d->GetSettings() : DimDefaults();
-    DimStandardsDlg_Run(&copy);
+    StandardsFollower follower;
+    DimStandardsDlg_Run(&copy, &follower);
     DIM_UpdateDimensionMenu();
 }
 
@@ -540,19 +505,6 @@ void DIM_DoMenuCommand(int16_t menu, int16_t item) {
     for (int k = 0; k < 4; ++k)
         Win_Beep();
 }
-
-int16_t DIM_MenuItemCallback(int16_t menu, int16_t item) {
-    Menu_Commands().Run(menu, item);
-    return 1;
-}
-
-DimensionMenuLists* DIM_InstallMenuLists(DimensionMenuLists* lists) {
-    DimensionMenuLists* before = gLists;
-    gLists = lists;
-    return before;
-}
-
-void DIM_RebuildLinearFormatMenu(int16_t fractional) { Lists().RebuildLinearFormat(fractional); }
 
 RGB8 DIM_LastCustomColour() { return gCustomColour; }
 float DIM_LastCustomWeight() { return gCustomWeight; }

@@ -1,12 +1,14 @@
 // The check marks and grey states of the Dimension menu, and the standards submenu refilled from
 // the standards table.
-#include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_update.h"
 
 #include <algorithm>
 
 #include "base/named_color_table.h"
 #include "base/numeric_helpers.h"
 #include "dialogs/palettes/palette_dialogs.h"
+#include "dimcmds/dim_menu_ids.h"
+#include "dimcmds/dim_selection.h"
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_standards.h"
 #include "dimensions/dimen_class.h"
@@ -15,6 +17,7 @@
 #include "document/entity_defaults.h"
 #include "document/menu_host.h"
 #include "entities/font_table.h"
+#include "menus/menu_items.h"
 #include "menus/menu_states.h"
 #include "menus/pen_weights.h"
 #include "shell/ui_text.h"
@@ -102,6 +105,13 @@ void ShowStandard(MenuHost& menus, const DimStdDef& record) {
         }
     }
     menus.CheckItem(kDimStandardsMenu, kDimOtherStandardItem, 1);
+}
+
+DimensionMenuLists* gLists = nullptr;
+
+DimensionMenuLists& Lists() {
+    static DimensionMenuLists none;
+    return gLists ? *gLists : none;
 }
 
 class DimensionStates : public DimensionMenuStates {
@@ -192,3 +202,18 @@ void DIM_UpdateDimensionMenu() {
     menus.CheckItem(kDimWitnessMenu, 1, record.WitnessStart ? 1 : 0);
     menus.CheckItem(kDimWitnessMenu, 2, record.WitnessEnd ? 1 : 0);
 }
+
+int16_t DIM_MenuItemCallback(int16_t menu, int16_t item) {
+    Menu_Commands().Run(menu, item);
+    return 1;
+}
+
+DimensionMenuLists* DIM_InstallMenuLists(DimensionMenuLists* lists) {
+    DimensionMenuLists* before = gLists;
+    gLists = lists;
+    return before;
+}
+
+void DIM_RebuildLinearFormatMenu(int16_t fractional) { Lists().RebuildLinearFormat(fractional); }
+
+void DIM_RebuildFontListsMenu() { Lists().RebuildFontLists(); }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/document_units.h"
-#include "dimcmds/dim_menu_commands.h"
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_standards.h"
 #include "shell/ui_text.h"
@@ -63,9 +62,11 @@ constexpr ZeroBox kZeroBoxes[] = {
 
 }  // namespace
 
-qenDimensionStdDlgC::qenDimensionStdDlgC(const DimStdDef* record, uint32_t flags, uint32_t style)
+qenDimensionStdDlgC::qenDimensionStdDlgC(const DimStdDef* record, uint32_t flags, uint32_t style,
+                                         DimStandardsWatcher* watcher)
     : qenDialog(kIdDialog, Menu_Text(kTextTitle).c_str(), Rect16{0, 0, 339, 298}, style, flags,
-                "Standards Settings") {
+                "Standards Settings"),
+      watcher_(watcher) {
     if (record)
         record_ = *record;
     LoadPlacement(0x10000000u, nullptr);
@@ -228,7 +229,8 @@ void qenDimensionStdDlgC::ReadInto(DimStdDef* r) {
 
 void qenDimensionStdDlgC::Changed() {
     SetItemText(kIdCancel, Menu_Text(kTextClose).c_str());
-    DIM_UpdateDimensionMenu();
+    if (watcher_)
+        watcher_->TableChanged();
 }
 
 void qenDimensionStdDlgC::Delete() {
@@ -267,7 +269,8 @@ void qenDimensionStdDlgC::Save() {
         return;
     Fill(standard);
     ShowSelected();
-    DIM_StandardChanged(standard);
+    if (watcher_)
+        watcher_->StandardChanged(standard);
     Changed();
 }
 
@@ -336,7 +339,8 @@ void qenDimensionStdDlgC::SaveAs() {
         return;
     Fill(number);
     ShowSelected();
-    DIM_StandardChanged(number);
+    if (watcher_)
+        watcher_->StandardChanged(number);
     Changed();
 }
 
@@ -364,12 +368,12 @@ void qenDimensionStdDlgC::HandleItem(int32_t id, qenEvent* event) {
     event->handled = 1;
 }
 
-int16_t DimStandardsDlg_Run(const DimStdDef* record) {
+int16_t DimStandardsDlg_Run(const DimStdDef* record, DimStandardsWatcher* watcher) {
     if (!record)
         return 0;
     if (!DimStdDefs_Get())
         DimStdDefs_Create();
-    qenDimensionStdDlgC dlg(record, 0, kDlgModal);
+    qenDimensionStdDlgC dlg(record, 0, kDlgModal, watcher);
     if (!dlg.GetSysObj())
         return 0;
     return dlg.DoModal();

@@ -16,7 +16,7 @@
 
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_ids.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dim_defaults.h"

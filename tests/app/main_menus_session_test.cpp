@@ -19,7 +19,7 @@
 #include "app/menu_dispatch.h"
 #include "app/menu_host_bar.h"
 #include "base/istring.h"
-#include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_update.h"
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_standards.h"
 #include "document/entity_defaults.h"

@@ -3,6 +3,7 @@
 #include "base/istring.h"
 
 #include "base/app_tree_fixture.h"
+#include "base/current_language.h"
 
 #include <algorithm>
 #include <cctype>

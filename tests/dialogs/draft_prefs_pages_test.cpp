@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/app_folders.h"
+#include "base/current_language.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/log.h"

@@ -19,6 +19,7 @@
 #include "curves/line_class.h"
 #include "dim_tool_fixture.h"
 #include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_menu_update.h"
 #include "dimcmds/dim_standards_dlg.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_control.h"

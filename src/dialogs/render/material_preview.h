@@ -1,7 +1,8 @@
 // The material preview of the render material dialog: the countdown that renders the preview
-// one second after the last change, the preview shapes, and what the preview asks of the
-// render commands above it (the edited entity put into the preview's scene). The dialog's
-// preview operations themselves are in material_preview.cpp.
+// one second after the last change, the preview shapes, the flag of a preview rendering, and
+// what the preview asks of the render commands above it (the edited entity put into the
+// preview's scene). The dialog's preview operations themselves are the dialog's own
+// (render_material_dlg_preview.cpp).
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,22 @@
 
 class EntData;
 class RenderWorld;
-class qenRenderMaterialDlgC;
+
+// What the countdown asks of the dialog whose preview it counts down.
+class MaterialPreviewHost {
+public:
+    virtual ~MaterialPreviewHost() = default;
+    // The Preview button's text at a number of ticks left (0: the Preview text alone).
+    virtual void ShowCountdown(int32_t ticks) = 0;
+    // The last tick: the preview renders.
+    virtual void CountdownRanOut() = 0;
+};
 
 // The preview's countdown: ten ticks of a tenth of a second, shown on the Preview button; the
 // last renders the preview (or the model window). Ticked by the timer manager.
 class UpdateTimer : public qenTimer {
 public:
-    explicit UpdateTimer(qenRenderMaterialDlgC* owner);
+    explicit UpdateTimer(MaterialPreviewHost* owner);
     // Ten ticks from now.
     void StartCountdown();
     // The button reads the Preview text alone again and the timer stops.
@@ -27,7 +37,7 @@ public:
     int32_t Count() const { return count_; }
 
 private:
-    qenRenderMaterialDlgC* owner_;
+    MaterialPreviewHost* owner_;
     int32_t count_ = 0;
 };
 
@@ -53,3 +63,11 @@ MaterialPreviewObjects& MaterialDlg_Objects();
 
 // Whether a preview renders now (one flag of every material dialog, the nested ones too).
 bool MaterialDlg_PreviewRendering();
+// Raises that flag while it lives: one preview render.
+class MaterialPreviewRendering {
+public:
+    MaterialPreviewRendering();
+    ~MaterialPreviewRendering();
+    MaterialPreviewRendering(const MaterialPreviewRendering&) = delete;
+    MaterialPreviewRendering& operator=(const MaterialPreviewRendering&) = delete;
+};

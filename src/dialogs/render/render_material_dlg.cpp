@@ -111,8 +111,8 @@ std::string ListText(qenBaseListControl* list) {
 
 qenRenderMaterialDlgC::qenRenderMaterialDlgC(qenRenderMaterial* material, EntData* entity,
                                              qenUserObj* parent, uint32_t flags, uint32_t style)
-    : qenDialog(parent, kIdDialog, Menu_Text(kTitleMaterial).c_str(), R(0, 0, 650, 304), style,
-                flags, "Render Material Settings"),
+    : ShArgPageHost(parent, kIdDialog, Menu_Text(kTitleMaterial).c_str(), R(0, 0, 650, 304), style,
+                    flags, "Render Material Settings"),
       callerMaterial_(material), entity_(entity) {
     Construct();
     auto* classes = Find<qenDropDownControl>(this, kClassList);
@@ -138,8 +138,8 @@ qenRenderMaterialDlgC::qenRenderMaterialDlgC(qenRenderMaterial* material, EntDat
 
 qenRenderMaterialDlgC::qenRenderMaterialDlgC(qenShader* shader, qenUserObj* parent, uint32_t flags,
                                              uint32_t style)
-    : qenDialog(parent, kIdDialog, Menu_Text(kTitleShader).c_str(), R(0, 0, 650, 304), style, flags,
-                "Render Shader Settings"),
+    : ShArgPageHost(parent, kIdDialog, Menu_Text(kTitleShader).c_str(), R(0, 0, 650, 304), style,
+                    flags, "Render Shader Settings"),
       callerShader_(shader), shaderMode_(true) {
     Construct();
     auto* classes = Find<qenDropDownControl>(this, kClassList);
@@ -597,6 +597,16 @@ void qenRenderMaterialDlgC::ArgChanged() {
         return;
     ++changes_;
     SetModified(1);
+}
+
+bool qenRenderMaterialDlgC::RunNestedShaderDialog(qenShader* shader) {
+    if (timer_)
+        timer_->StopCountdown();
+    qenRenderMaterialDlgC nested(shader, nullptr, 1, 0x8000001);
+    Disable();
+    const bool accepted = nested.DoModal() != 0;
+    Enable(1);
+    return accepted;
 }
 
 void qenRenderMaterialDlgC::OnOk() {

@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/qen_dialog.h"
+#include "dialogs/render/material_preview.h"
+#include "dialogs/render/sharg_pages.h"
 
 class EntData;
 class qenRenderMaterial;
@@ -27,9 +28,8 @@ class StringCtlPage;
 class qenInputSet;
 class RenderWorld;
 class LwImage;
-class UpdateTimer;
 
-class qenRenderMaterialDlgC : public qenDialog {
+class qenRenderMaterialDlgC : public ShArgPageHost, public MaterialPreviewHost {
 public:
     enum : int32_t {
         kClassLabel = 103, kClassList = 104, kColourTexture = 105, kPrototypeGroup = 106,
@@ -50,10 +50,13 @@ public:
     void HandleItem(int32_t id, qenEvent* event) override;
 
     // ---- for the argument pages ----
-    qenShader* GetCurrentShader() const { return currentShader_; }
-    void SetInfoText(const char* range, const char* hint);
-    void SetInfoPlain(const char* text);
-    void ArgChanged();
+    qenShader* GetCurrentShader() const override { return currentShader_; }
+    void SetInfoText(const char* range, const char* hint) override;
+    void SetInfoPlain(const char* text) override;
+    void ArgChanged() override;
+    // The nested dialog in shader mode; this dialog's preview countdown stops first, so that it
+    // does not run out while the nested one is open.
+    bool RunNestedShaderDialog(qenShader* shader) override;
 
     // ---- state ----
     bool IsShaderMode() const { return shaderMode_; }
@@ -75,7 +78,7 @@ public:
     // The composed information line, bounded to 511 characters.
     static std::string ComposeInfo(const char* range, const char* hint);
 
-    // ---- preview (material_preview.cpp) ----
+    // ---- preview (render_material_dlg_preview.cpp) ----
     // Renders the preview picture of the edited material or shader on the chosen shape.
     void RenderPreview();
     // Renders the model window in the chosen mode with the edited data in place of the
@@ -86,7 +89,10 @@ public:
     // The chosen shape's keyword into the caller's material.
     void StorePreviewShape();
     // The Preview button's text at a number of ticks left.
-    void ShowCountdown(int32_t ticks);
+    void ShowCountdown(int32_t ticks) override;
+    // The countdown ran out: the model window renders when the preview goes there, else the
+    // preview picture.
+    void CountdownRanOut() override;
     UpdateTimer& PreviewTimer() { return *timer_; }
     const LwImage& PreviewImage() const { return *image_; }
     RenderWorld* PreviewWorld() const { return world_.get(); }
@@ -113,7 +119,8 @@ private:
     void ActivateArgPage(const char* argument, uint32_t type);
     void OnColourTexture();
     void OnOk();
-    // The preview's controls (material_preview.cpp); true when the event was the preview's.
+    // The preview's controls (render_material_dlg_preview.cpp); true when the event was the
+    // preview's.
     bool HandlePreviewItem(int32_t id, qenEvent* event);
     void PaintPreview();
     void ResetInputSet();

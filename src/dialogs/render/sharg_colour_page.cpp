@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "base/named_color_table.h"
-#include "dialogs/render/render_material_dlg.h"
 #include "platform/w32/user.h"
 #include "raytrace/li_types.h"
 #include "renderdata/shader.h"
@@ -53,7 +52,7 @@ std::string FormatColourRange(const RGB8& lower, const int16_t* lowerOpen, const
     return CutText(FormatColourBound(lower, lowerOpen) + " to " + FormatColourBound(upper, upperOpen), 256);
 }
 
-ColorCtlPage::ColorCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 3, "Color", flags) {
+ColorCtlPage::ColorCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 3, "Color", flags) {
     auto* list = Put(new qenDropDownControl(owner, kNames, kTabStop, R(248, 28, 452, 228), nullptr, 0, 0));
     for (int i = 0; i < 3; ++i) {
         const int top = 60 + 25 * i;

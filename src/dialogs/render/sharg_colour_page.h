@@ -27,7 +27,7 @@ public:
     };
     static constexpr int16_t kSwatchLeft = 323, kSwatchTop = 156, kSwatchRight = 442, kSwatchBottom = 202;
 
-    ColorCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    ColorCtlPage(ShArgPageHost* owner, int32_t flags);
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
     void Apply() override;

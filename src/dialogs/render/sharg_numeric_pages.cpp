@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "dialogs/render/render_material_dlg.h"
 #include "raytrace/li_types.h"
 #include "renderdata/shader.h"
 #include "shell/ui_text.h"
@@ -85,7 +84,7 @@ std::string FormatEnumDomain(const qenShader& shader, const char* argument, cons
     return text;
 }
 
-EnumCtlPage::EnumCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 0, "Enum", flags) {
+EnumCtlPage::EnumCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 0, "Enum", flags) {
     Put(new qenDropDownControl(owner, kList, kTabStop, R(248, 28, 452, 228), nullptr, 0, 0));
 }
 
@@ -158,7 +157,7 @@ void EnumCtlPage::Apply() {
 
 // ---- flag -----------------------------------------------------------------------------------
 
-BoolCtlPage::BoolCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 6, "Boolean", flags) {
+BoolCtlPage::BoolCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 6, "Boolean", flags) {
     Put(new qenRadioBtnControl(owner, kOn, kTabStop | 0x20000000u, Menu_Text(kTextOn).c_str(), R(248, 28, 452, 43)));
     Put(new qenRadioBtnControl(owner, kOff, 0, Menu_Text(kTextOff).c_str(), R(248, 48, 452, 63)));
 }
@@ -211,7 +210,7 @@ void BoolCtlPage::Apply() {
 
 // ---- integer --------------------------------------------------------------------------------
 
-IntCtlPage::IntCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 1, "Int", flags) {
+IntCtlPage::IntCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 1, "Int", flags) {
     Put(new qenEditControl(owner, kEdit, kTabStop, "", R(248, 28, 330, 49)));
     Put(new qenSliderControl(owner, kSlider, kTabStop, R(248, 58, 452, 81)));
 }
@@ -395,7 +394,7 @@ void IntCtlPage::Apply() {
 
 // ---- real -----------------------------------------------------------------------------------
 
-FloatCtlPage::FloatCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 2, "Float", flags) {
+FloatCtlPage::FloatCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 2, "Float", flags) {
     auto* field = Put(new qenFloatControl(owner, kField, kTabStop, 0.0, R(248, 28, 330, 49)));
     field->SetHideWhenEmpty(0);
     Put(new qenSliderControl(owner, kSlider, kTabStop, R(248, 58, 452, 81)));

@@ -20,7 +20,7 @@ std::string FormatEnumDomain(const qenShader& shader, const char* argument, cons
 class EnumCtlPage : public ShArgCtlPage {
 public:
     enum : int32_t { kList = 120 };
-    EnumCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    EnumCtlPage(ShArgPageHost* owner, int32_t flags);
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
     void Apply() override;
@@ -33,7 +33,7 @@ private:
 class BoolCtlPage : public ShArgCtlPage {
 public:
     enum : int32_t { kOn = 147, kOff = 148 };
-    BoolCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    BoolCtlPage(ShArgPageHost* owner, int32_t flags);
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
     void Apply() override;
@@ -42,7 +42,7 @@ public:
 class IntCtlPage : public ShArgCtlPage {
 public:
     enum : int32_t { kEdit = 121, kSlider = 122 };
-    IntCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    IntCtlPage(ShArgPageHost* owner, int32_t flags);
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
     void Apply() override;
@@ -61,7 +61,7 @@ private:
 class FloatCtlPage : public ShArgCtlPage {
 public:
     enum : int32_t { kField = 123, kSlider = 124 };
-    FloatCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    FloatCtlPage(ShArgPageHost* owner, int32_t flags);
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
     void Apply() override;

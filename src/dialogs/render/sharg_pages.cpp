@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "base/document_units.h"
-#include "dialogs/render/render_material_dlg.h"
 #include "shell/ui_text.h"
 #include "toolkit/qen_control.h"
 
@@ -22,7 +21,7 @@ constexpr int kSignificant = 7;
 
 }  // namespace
 
-ShArgCtlPage::ShArgCtlPage(qenRenderMaterialDlgC* owner, int32_t pageId, const char* title, int32_t flags)
+ShArgCtlPage::ShArgCtlPage(ShArgPageHost* owner, int32_t pageId, const char* title, int32_t flags)
     : qenCtlPage(owner, pageId, title, flags), owner_(owner) {}
 
 void ShArgCtlPage::Activate(int16_t show, int16_t flag) { qenCtlPage::Activate(show, flag); }

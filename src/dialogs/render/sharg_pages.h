@@ -1,7 +1,7 @@
-// The pages of the render material dialog that edit one shader argument each: their common
-// base (argument name, the type found at activation, the write-back notice to the dialog), the
-// range and bound texts all pages write into the dialog's information line, and the document
-// unit conversion of length, area and volume arguments.
+// The pages of the render material dialog that edit one shader argument each: the dialog they
+// sit in as they see it, their common base (argument name, the type found at activation, the
+// write-back notice to the dialog), the range and bound texts all pages write into the dialog's
+// information line, and the document unit conversion of length, area and volume arguments.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "toolkit/ctl_pages.h"
+#include "toolkit/qen_dialog.h"
 
-class qenRenderMaterialDlgC;
 class qenShader;
 struct RGB8;
 
@@ -30,12 +30,30 @@ private:
     int16_t previous_;
 };
 
+// The dialog the argument pages sit in: it holds their controls and input sets and answers what
+// they ask of it. The render material dialog is one.
+class ShArgPageHost : public qenDialog {
+public:
+    using qenDialog::qenDialog;
+
+    // The shader whose arguments the pages edit; null when there is none.
+    virtual qenShader* GetCurrentShader() const = 0;
+    // The information line: the composed range and hint texts, or a text as it stands.
+    virtual void SetInfoText(const char* range, const char* hint) = 0;
+    virtual void SetInfoPlain(const char* text) = 0;
+    // An argument value changed (not reported while a page loads).
+    virtual void ArgChanged() = 0;
+    // Edits the shader in a dialog of its own over this one, this one disabled meanwhile; true
+    // on OK, when the shader holds the edited copy.
+    virtual bool RunNestedShaderDialog(qenShader* shader) = 0;
+};
+
 class ShArgCtlPage : public qenCtlPage {
 public:
     // The longest argument name a page keeps (and its terminator).
     static constexpr size_t kArgNameSize = 64;
 
-    ShArgCtlPage(qenRenderMaterialDlgC* owner, int32_t pageId, const char* title, int32_t flags);
+    ShArgCtlPage(ShArgPageHost* owner, int32_t pageId, const char* title, int32_t flags);
     ~ShArgCtlPage() override = default;
 
     void Activate(int16_t show, int16_t flag) override;
@@ -48,7 +66,7 @@ public:
 
     const char* GetArgName() const { return argName_; }
     uint32_t GetArgType() const { return argType_; }
-    qenRenderMaterialDlgC* GetOwner() const { return owner_; }
+    ShArgPageHost* GetOwner() const { return owner_; }
 
 protected:
     // Tells the owner that an argument value changed.
@@ -70,7 +88,7 @@ protected:
 private:
     void PutControl(qenControl* control);
 
-    qenRenderMaterialDlgC* owner_;
+    ShArgPageHost* owner_;
     char argName_[kArgNameSize] = {};
 };
 

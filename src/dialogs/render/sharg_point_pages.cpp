@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "base/document_units.h"
-#include "dialogs/render/render_material_dlg.h"
 #include "input/input_set_kinds.h"
 #include "math/point_units.h"
 #include "raytrace/li_types.h"
@@ -64,7 +63,7 @@ std::string FormatPointRange(const Pt3D& lower, const int16_t* lowerOpen, const 
 
 // ---- the three fields ----------------------------------------------------------------------
 
-void ShArgTriple::Bind(qenRenderMaterialDlgC* owner, const int32_t* fieldIds) {
+void ShArgTriple::Bind(qenDialog* owner, const int32_t* fieldIds) {
     owner_ = owner;
     for (int i = 0; i < 3; ++i)
         ids_[static_cast<size_t>(i)] = fieldIds[i];
@@ -98,7 +97,7 @@ namespace {
 // The label and the field of each row, the fields showing seven significant digits; `put`
 // hands each control to the page (hidden).
 template <typename Put>
-void PutRows(qenRenderMaterialDlgC* owner, const int32_t* labels, const int32_t* fields, const uint32_t* texts,
+void PutRows(qenDialog* owner, const int32_t* labels, const int32_t* fields, const uint32_t* texts,
              int count, Put put) {
     for (int i = 0; i < count; ++i) {
         // The second corner of a bounds begins one row step and five units below the first.
@@ -125,7 +124,7 @@ void ShowXYZ(qenInputSetXYZ* set, const Pt3D& p) {
 
 // ---- point ----------------------------------------------------------------------------------
 
-PointCtlPage::PointCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 4, "Point", flags) {
+PointCtlPage::PointCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 4, "Point", flags) {
     static constexpr int32_t labels[] = {kXLabel, kYLabel, kZLabel};
     static constexpr int32_t fields[] = {kXField, kYField, kZField};
     static constexpr uint32_t texts[] = {kTextX, kTextY, kTextZ};
@@ -189,7 +188,7 @@ void PointCtlPage::Apply() {
 
 // ---- bounds ---------------------------------------------------------------------------------
 
-BoundsCtlPage::BoundsCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 4, "Point", flags) {
+BoundsCtlPage::BoundsCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 4, "Point", flags) {
     static constexpr int32_t labels[] = {kX1Label, kY1Label, kZ1Label, kX2Label, kY2Label, kZ2Label};
     static constexpr int32_t fields[] = {kX1Field, kY1Field, kZ1Field, kX2Field, kY2Field, kZ2Field};
     static constexpr uint32_t texts[] = {kTextX, kTextY, kTextZ};
@@ -257,7 +256,7 @@ void BoundsCtlPage::Apply() {
 
 // ---- vector ---------------------------------------------------------------------------------
 
-VectorCtlPage::VectorCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 5, "Vector", flags) {
+VectorCtlPage::VectorCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 5, "Vector", flags) {
     static constexpr int32_t labels[] = {kXLabel, kYLabel, kZLabel};
     static constexpr int32_t fields[] = {kXField, kYField, kZField};
     static constexpr uint32_t texts[] = {kTextVectorX, kTextVectorY, kTextVectorZ};

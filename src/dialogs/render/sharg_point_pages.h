@@ -25,7 +25,7 @@ std::string FormatPointRange(const Pt3D& lower, const int16_t* lowerOpen, const 
 // text.
 class ShArgTriple {
 public:
-    void Bind(qenRenderMaterialDlgC* owner, const int32_t* fieldIds);
+    void Bind(qenDialog* owner, const int32_t* fieldIds);
     // Writes the value into the fields (through `show`) and notes what each field shows.
     template <typename Show>
     void Shown(const Pt3D& value, Show show);
@@ -34,7 +34,7 @@ public:
     Pt3D Read(const Pt3D& held) const;
 
 private:
-    qenRenderMaterialDlgC* owner_ = nullptr;
+    qenDialog* owner_ = nullptr;
     std::array<int32_t, 3> ids_{};
     std::array<std::string, 3> texts_;
 };
@@ -44,7 +44,7 @@ public:
     enum : int32_t {
         kXLabel = 135, kXField = 136, kYLabel = 137, kYField = 138, kZLabel = 139, kZField = 140
     };
-    PointCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    PointCtlPage(ShArgPageHost* owner, int32_t flags);
     ~PointCtlPage() override;
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
@@ -65,7 +65,7 @@ public:
         kX1Label = 250, kX1Field = 251, kY1Label = 252, kY1Field = 253, kZ1Label = 254, kZ1Field = 255,
         kX2Label = 256, kX2Field = 257, kY2Label = 258, kY2Field = 259, kZ2Label = 260, kZ2Field = 261
     };
-    BoundsCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    BoundsCtlPage(ShArgPageHost* owner, int32_t flags);
     ~BoundsCtlPage() override;
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
@@ -85,7 +85,7 @@ public:
     enum : int32_t {
         kXLabel = 141, kXField = 142, kYLabel = 143, kYField = 144, kZLabel = 145, kZField = 146
     };
-    VectorCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    VectorCtlPage(ShArgPageHost* owner, int32_t flags);
     ~VectorCtlPage() override;
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;

@@ -6,8 +6,6 @@
 
 #include <memory>
 
-#include "dialogs/render/material_preview.h"
-#include "dialogs/render/render_material_dlg.h"
 #include "raytrace/li_types.h"
 #include "renderdata/shader.h"
 #include "renderdata/shader_classes.h"
@@ -52,7 +50,7 @@ const char* ShaderPage_DefaultPrototype(int16_t classNumber) {
     return classNumber >= 1 && classNumber <= 8 ? names[classNumber - 1] : nullptr;
 }
 
-ShaderCtlPage::ShaderCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 7, "Shader", flags) {
+ShaderCtlPage::ShaderCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 7, "Shader", flags) {
     Put(new qenPushBtnControl(owner, kEdit, kTabStop, Menu_Text(kTextEdit).c_str(), R(333, 56, 432, 78)));
 }
 
@@ -98,7 +96,7 @@ void ShaderCtlPage::Apply() {
 }
 
 void ShaderCtlPage::EditNestedShader() {
-    qenRenderMaterialDlgC* owner = GetOwner();
+    ShArgPageHost* owner = GetOwner();
     qenShader* shader = owner ? owner->GetCurrentShader() : nullptr;
     if (!shader)
         return;
@@ -122,16 +120,7 @@ void ShaderCtlPage::EditNestedShader() {
         created = true;
     }
     const rt::LiHandle before = wrapper->GetHandle();
-    // A countdown of the owner's preview must not run out while the nested dialog is open.
-    owner->PreviewTimer().StopCountdown();
-    bool accepted = false;
-    {
-        qenRenderMaterialDlgC nested(wrapper.get(), nullptr, 1, 0x8000001);
-        owner->Disable();
-        accepted = nested.DoModal() != 0;
-        owner->Enable(1);
-    }
-    if (accepted) {
+    if (owner->RunNestedShaderDialog(wrapper.get())) {
         // On OK the nested dialog gave the wrapper a copy of its working shader: that copy
         // becomes the argument's shader (the argument holds it from now on).
         if (wrapper->GetHandle() != before) {

@@ -17,7 +17,7 @@ const char* ShaderPage_DefaultPrototype(int16_t classNumber);
 class ShaderCtlPage : public ShArgCtlPage {
 public:
     enum : int32_t { kEdit = 149 };
-    ShaderCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    ShaderCtlPage(ShArgPageHost* owner, int32_t flags);
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
     void Apply() override;

@@ -8,7 +8,6 @@
 #include "base/folder_search.h"
 #include "base/qen_folder.h"
 #include "base/text_utils.h"
-#include "dialogs/render/render_material_dlg.h"
 #include "raytrace/li_types.h"
 #include "renderdata/shader.h"
 #include "shell/ui_text.h"
@@ -97,7 +96,7 @@ std::string StringPage_FolderFile(int16_t folderId, const std::string& name) {
     return std::string();
 }
 
-StringCtlPage::StringCtlPage(qenRenderMaterialDlgC* owner, int32_t flags) : ShArgCtlPage(owner, 8, "String", flags) {
+StringCtlPage::StringCtlPage(ShArgPageHost* owner, int32_t flags) : ShArgCtlPage(owner, 8, "String", flags) {
     Put(new qenDropDownControl(owner, kList, kTabStop, R(313, 46, 452, 212), nullptr, 0, 0));
 }
 

@@ -28,7 +28,7 @@ std::string StringPage_FolderFile(int16_t folderId, const std::string& name);
 class StringCtlPage : public ShArgCtlPage {
 public:
     enum : int32_t { kList = 150 };
-    StringCtlPage(qenRenderMaterialDlgC* owner, int32_t flags);
+    StringCtlPage(ShArgPageHost* owner, int32_t flags);
     void Activate(int16_t show, int16_t flag) override;
     void HandleItem(int32_t id, qenEvent* event) override;
     void Apply() override;

@@ -458,7 +458,8 @@ EntData* OdDbBlockReference_Dumper::Convert(const drawing::Entity& entity, qenLi
     // The definition carries the block's name as far as a symbol name reaches, letter case
     // and all.
     const std::string name = block.name().substr(0, SymbolClass::kNameChars - 1);
-    if (!FindSymbolDefinition(created, name.c_str()))
+    ImpResult found = 0;
+    if (ImpFindSymbolByName(&found, name.c_str(), nullptr, created) != 0)
         return nullptr;
     const double scales[3] = {reference.scale.x, reference.scale.y, reference.scale.z};
     ImpResult r = 0;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "base/istring.h"
+#include "base/current_language.h"
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "entities/font_table.h"

@@ -1,6 +1,8 @@
 // The drawing-database walker of the import.
 #include "files/dwgdxf/db_dumper.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <unordered_set>
@@ -66,6 +68,9 @@ void DwgImport_FreeCreated(qenList* list) {
 DbDumper::DbDumper() {
     ImpResult r = 0;
     ImpNewList(&r, &list_);
+    // A drawing makes many objects: the list doubles when full instead of taking 25 more.
+    if (list_)
+        list_->SetGrowBy(-1);
 }
 
 DbDumper::~DbDumper() { DwgImport_FreeCreated(list_); }
@@ -258,21 +263,39 @@ EntData* DbDumper::FindMatchingLine(EntData* parent) const {
     if (!parent || !list_)
         return nullptr;
     const Pt3D a = PointOf(parent, 0), b = PointOf(parent, 1);
-    for (int32_t i = 0; i < list_->GetCount(); ++i) {
+    if (std::isnan(a.x))
+        return nullptr;  // no point is the same as it
+    // A line that matches has an end point at a (whichever way round), so its x lies within
+    // the tolerance of a's: only the lines of an end point near that x (the window twice the
+    // tolerance, SamePoint decides) are compared, and the first in the list wins.
+    constexpr double kSlack = 2e-6;
+    int32_t best = -1;
+    auto it = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), std::make_pair(a.x - kSlack, INT32_MIN));
+    for (; it != lineEnds_.end() && it->first <= a.x + kSlack; ++it) {
+        const int32_t i = it->second;
+        if (best >= 0 && i >= best)
+            continue;
         auto* e = static_cast<EntData*>(list_->GetItem(i));
-        if (!e || e == parent || !e->IsType(QEN_LINE))
+        if (!e || e == parent)
             continue;
         const Pt3D p = PointOf(e, 0), q = PointOf(e, 1);
         if ((SamePoint(p, a) && SamePoint(q, b)) || (SamePoint(p, b) && SamePoint(q, a)))
-            return e;
+            best = i;
     }
-    return nullptr;
+    return best >= 0 ? static_cast<EntData*>(list_->GetItem(best)) : nullptr;
 }
 
 void DbDumper::RelinkDimensions() {
     if (!list_)
         return;
     const std::unordered_set<EntData*> listed = Members(list_);
+    lineEnds_.clear();
+    for (int32_t i = 0; i < list_->GetCount(); ++i)
+        if (auto* e = static_cast<EntData*>(list_->GetItem(i)); e && e->IsType(QEN_LINE))
+            for (const double x : {PointOf(e, 0).x, PointOf(e, 1).x})
+                if (!std::isnan(x))  // an end without an x is the same as no point
+                    lineEnds_.emplace_back(x, i);
+    std::sort(lineEnds_.begin(), lineEnds_.end());
     for (int32_t i = 0; i < list_->GetCount(); ++i) {
         auto* dimension = static_cast<EntData*>(list_->GetItem(i));
         if (!dimension || !(dimension->IsType(kOldDimensionType) || dimension->IsType(kDimensionType)))
@@ -297,4 +320,5 @@ void DbDumper::RelinkDimensions() {
         if (second != first && !listed.count(second))
             DropTemporaryParent(dimension, second);
     }
+    lineEnds_.clear();
 }

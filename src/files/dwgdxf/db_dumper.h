@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files/drawing/database.h"
 
@@ -58,10 +60,14 @@ public:
     const std::string& ComplexLinetypeReport() const { return report_; }
 
 private:
-    // The first line of the list with the end points of the parent, either way round.
+    // The first line of the list with the end points of the parent, either way round, found
+    // among the lines that have an end point of the parent's x (lineEnds_).
     EntData* FindMatchingLine(EntData* parent) const;
 
     qenList* list_ = nullptr;
+    // The x of both end points of every line of the list with its index, by x, while the
+    // dimensions are moved onto the imported lines.
+    std::vector<std::pair<double, int32_t>> lineEnds_;
     EntData* currentSymbol_ = nullptr;
     std::string report_;
 };

@@ -15,10 +15,12 @@
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_list.h"
+#include "curves/curve_kernel.h"
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
+#include "document/links/link_mgr.h"
 #include "drafting/symbol_class.h"
 #include "entities/text_class.h"
 #include "entities/group_class.h"
@@ -128,10 +130,12 @@ void DxfReader_TrackEmptyLayers(int16_t mode, std::vector<uint16_t>* list) {
     LayerClass* layers = DocLayers();
     if (!layers || !list)
         return;
+    // One walk of the document answers for every layer (removing empty layers moves no entity).
+    const std::vector<bool> used = layers->LayersWithEntities();
     if (mode == 1) {
         for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
              n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
-            if (!layers->HasEntities(n, nullptr))
+            if (!used[n])
                 list->push_back(n);
         return;
     }
@@ -139,11 +143,11 @@ void DxfReader_TrackEmptyLayers(int16_t mode, std::vector<uint16_t>* list) {
     std::vector<uint16_t> remove;
     for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
          n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
-        if (!before.count(n) && n != layers->GetCurrentLayer() && !layers->HasEntities(n, nullptr))
+        if (!before.count(n) && n != layers->GetCurrentLayer() && !used[n])
             remove.push_back(n);
     // Deepest first, so that a parent is never removed before its children were looked at.
     for (auto it = remove.rbegin(); it != remove.rend(); ++it)
-        if (layers->FindItem(*it) && !layers->HasEntities(*it, nullptr))
+        if (layers->FindItem(*it))
             layers->RemoveLayer(*it, 0, 0);
 }
 
@@ -196,6 +200,15 @@ bool ImportDatabase(const drawing::Database& db, int16_t unitMode, bool createLa
                     bool* tracked) {
     if (!DocEntities())
         throw drawing::Error(drawing::ErrorCode::NotApplicable, "There is no document to import into");
+    // The arcs' kernel wires are made when something first asks for them, as the lines' are,
+    // and the walk's links are appended through the link manager's index: a drawing's many
+    // arcs and its long chains (a polyline's segments, a block's members and instances) cost
+    // no more than their count.
+    const CircleWiresOnDemand arcWires;
+    const LinkMgr::AppendIndex linkIndex;
+    // Every entity names its layer and every insert its block: each name is looked for once.
+    const ImpLayerNameCache layerNames;
+    const ImpSymbolNameIndex symbolNames;
     double factor = 1.0;
     DxfReader_GetUnitFactor(db, unitMode, &factor);
     if (createLayers) {
@@ -223,7 +236,9 @@ bool ImportDatabase(const drawing::Database& db, int16_t unitMode, bool createLa
             ScaleDimension(static_cast<DimenClass*>(e), factor);
             continue;
         }
-        DxfReader_ScaleObject(e, factor);
+        // A factor of 1 (a drawing in inches) moves nothing: the objects stay as made.
+        if (factor != 1.0)
+            DxfReader_ScaleObject(e, factor);
     }
     qenList* list = walker.TakeList();
     ImpResult r = 0;

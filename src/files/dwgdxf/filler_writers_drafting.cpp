@@ -16,6 +16,8 @@
 #include "entities/text_class.h"
 #include "files/drawing/database.h"
 #include "files/dwgdxf/db_filler.h"
+#include "files/import_extras.h"
+#include "files/import_helpers.h"
 #include "math/matrix3d.h"
 #include "model/mesh_class.h"
 
@@ -61,16 +63,17 @@ std::string DbFiller::encodeText(const std::string& text, uint8_t styleFlags) {
 void DbFiller::addPolygon(drawing::Handle owner, EntData* entity) {
     const int32_t kind = entity->Header.subtype;
     if (kind == 5) {
-        if (entity->GetNumPts() == 4) {
+        Pt3D corners[4];
+        int32_t count = 0;
+        ImpResult r = 0;
+        if (ImpGetQuadPoints(&r, corners, &count, entity) == 0) {
             // The drawing's 2D solid runs round its corners 0, 1, 3, 2: the polygon's third and
             // fourth points trade places, or a quadrilateral would come out crossed.
             constexpr size_t kCorner[4] = {0, 1, 3, 2};
             auto solid = std::make_unique<drawing::Solid2d>();
             for (int32_t i = 0; i < 4; ++i) {
-                Pt3D p;
-                entity->GetPts(&p, i);
                 const size_t at = kCorner[static_cast<size_t>(i)];
-                solid->corners[at] = scaled(p);
+                solid->corners[at] = scaled(corners[i]);
                 extend(solid->corners[at]);
             }
             appendWithProps(owner, entity, std::move(solid));
@@ -99,13 +102,20 @@ void DbFiller::addText(drawing::Handle owner, EntData* entity) {
     auto text = std::make_unique<drawing::Text>();
     const drawing::Point3 world = scaled(at);
     extend(world);
-    text->textString = encodeText(source->GetText(), source->GetStyleFlags());
+    char characters[256] = {};
+    uint8_t style = 0;
+    ImpResult r = 0;
+    ImpGetText(&r, characters, sizeof characters, entity);
+    ImpGetTextStyleFlags(&r, &style, entity);
+    text->textString = encodeText(characters, style);
     const double height = source->GetHeight(nullptr, false);
     text->height = (std::isfinite(height) && height > 0.0 ? height : 1.0) * unitFactor_;
     // The text lies on its own plane: the extrusion is its normal, and the rotation that of its
     // baseline (its X axis turned by its angle about the normal, as its layout turns it) in
     // the extrusion's object coordinates. A flat text keeps the world Z and its angle.
-    const double angle = static_cast<double>(source->GetAngle());
+    float styleAngle = 0.0f;  // the style's size value: its angle in degrees
+    ImpGetHeightValue(&r, &styleAngle, entity);
+    const double angle = static_cast<double>(styleAngle);
     text->rotation = angle * kDegToRad;
     const drawing::Vector3 normal = ToVector(source->normal).normalized();
     const drawing::Vector3 x = ToVector(source->xAxis);

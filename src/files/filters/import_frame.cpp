@@ -14,6 +14,7 @@
 #include "files/open_events.h"
 
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -194,6 +195,25 @@ UndoList* FILTER_BeginMergeUndo(const char* fileName) {
 void FILTER_EndMergeUndo(UndoList* history, EntData* lastBefore) {
     // A reader that replaced the document's history leaves nothing to close here.
     if (history && history == DocUndo() && DocEntities()) {
+        // The entities whose creation the command records, kept up to date with the actions
+        // appended since the last look, so that the command is read once however many entities
+        // came in (a search of the whole command for each entity grew with the square of an
+        // import's size).
+        std::unordered_set<const EntData*> recorded;
+        UndoCommand* read = nullptr;
+        UndoAction* lastRead = nullptr;
+        const auto catchUp = [&](UndoCommand* group) {
+            if (group != read) {
+                recorded.clear();
+                read = group;
+                lastRead = nullptr;
+            }
+            for (UndoAction* a = lastRead ? lastRead->next : (group ? group->first : nullptr); a; a = a->next) {
+                if (a->kind == UNDO_REMOVE)
+                    recorded.insert(a->entity);
+                lastRead = a;
+            }
+        };
         for (EntListElement* e = DocEntities()->GetNextAfter(lastBefore); e; e = e->GetNext()) {
             EntData* entity = e->GetEnt();
             if (!entity)
@@ -201,7 +221,8 @@ void FILTER_EndMergeUndo(UndoList* history, EntData* lastBefore) {
             entity->UndoAction(UNDO_REMOVE, 0);
             // Entities whose class records nothing for a creation still become undoable.
             UndoCommand* group = history->TopUndoCmd();
-            if (group && !group->FindAction(UNDO_REMOVE, entity))
+            catchUp(group);
+            if (group && !recorded.count(entity))
                 history->SaveRemove(entity, 0);
         }
     }

@@ -5,7 +5,6 @@
 
 #include "base/alert_sink.h"
 #include "base/file_spec.h"
-#include "base/istring.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -15,6 +14,7 @@
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "shell/program_flags.h"
+#include "shell/ui_text.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -22,15 +22,6 @@ namespace {
 
 constexpr uint32_t kPromptPoint = 642;
 constexpr uint32_t kPromptReading = 643;
-
-std::string Text(uint32_t id) {
-    if (!gIString)
-        return std::string();
-    const char* t = gIString->GetString(id);
-    std::string s = t ? t : "";
-    gIString->ReleaseString(id);
-    return s;
-}
 
 }  // namespace
 
@@ -41,7 +32,7 @@ int16_t PICT_PlacePicture(int16_t kind, const char* path) {
     // placement reads its own point, and the break is raised again afterwards.
     const auto breakBefore = gBreakFlag;
     gBreakFlag = 0;
-    MsgLine_Show(1, 0, Text(kPromptPoint).c_str());
+    MsgLine_Show(1, 0, Menu_Text(kPromptPoint).c_str());
     InputEvent input(1, 1);
     input.Collect(1);
     const bool taken = !gBreakFlag && input.count >= 1;
@@ -53,7 +44,7 @@ int16_t PICT_PlacePicture(int16_t kind, const char* path) {
     }
     Pt3D at;
     input.GetPts(&at, 0);
-    MsgLine_Show(1, 0, Text(kPromptReading).c_str());
+    MsgLine_Show(1, 0, Menu_Text(kPromptReading).c_str());
     auto* picture = new (std::nothrow) PictClass(path, 1);
     if (!picture || picture->LoadFailed()) {
         const std::string reason = picture ? picture->LoadError() : std::string("out of memory");

@@ -137,6 +137,24 @@ void PickedFacesOf(SolidClass* solid, std::vector<int32_t>* faces, std::vector<i
 
 }  // namespace
 
+namespace {
+
+// The next point of a drag in the active window: 1 with the point, 0 for an input that gives
+// none (another window, no point under the pixel), -1 when the drag ends (no more input, a
+// break).
+int NextDragPoint(int16_t active, Pt3D* point) {
+    int16_t px = 0, py = 0, buttons = 0, window = -1;
+    uint8_t key = kKeyNone;
+    if (Win_GetNextEvent(&px, &py, &key, &buttons, &window, 0) < 0)
+        return -1;
+    if (gBreakFlag || window != active)
+        return 0;
+    SelectDrawWindow(window, 0);
+    return DraftAsst::PixelPoint(px, py, point) ? 1 : 0;
+}
+
+}  // namespace
+
 bool MoveFace_HasPickedFaces() {
     std::vector<int32_t> faces, edges;
     PickedFacesOf(FirstSelectedSolid(), &faces, &edges);
@@ -179,15 +197,11 @@ bool MoveFaceInteractive(int16_t x, int16_t y) {
         // the release.
         const int16_t reporting = GEI_SetErrorReporting(0);
         while (gWinInput.buttonState != kButtonNone && !gBreakFlag) {
-            int16_t px = 0, py = 0, buttons = 0, window = -1;
-            uint8_t key = kKeyNone;
-            if (Win_GetNextEvent(&px, &py, &key, &buttons, &window, 0) < 0)
-                break;
-            if (gBreakFlag || window != active)
-                continue;
             Pt3D point;
-            SelectDrawWindow(window, 0);
-            if (!DraftAsst::PixelPoint(px, py, &point))
+            const int next = NextDragPoint(active, &point);
+            if (next < 0)
+                break;
+            if (next == 0)
                 continue;
             // Only a point that moved is tried (a repaint's message brings the same one).
             const Pt3D d(point.x - last.x, point.y - last.y, point.z - last.z);
@@ -463,15 +477,11 @@ bool DragSelection(qenList* list, int16_t x, int16_t y) {
     Select_RedrawBracket(1);
     const int16_t active = gAppContext ? gAppContext->activeWindow : -1;
     while (gWinInput.buttonState != kButtonNone && !gBreakFlag) {
-        int16_t px = 0, py = 0, buttons = 0, window = -1;
-        uint8_t key = kKeyNone;
-        if (Win_GetNextEvent(&px, &py, &key, &buttons, &window, 0) < 0)
-            break;
-        if (gBreakFlag || window != active)
-            continue;
         Pt3D point;
-        SelectDrawWindow(window, 0);
-        if (!DraftAsst::PixelPoint(px, py, &point))
+        const int next = NextDragPoint(active, &point);
+        if (next < 0)
+            break;
+        if (next == 0)
             continue;
         const Pt3D d(point.x - previous.x, point.y - previous.y, point.z - previous.z);
         if (std::fabs(d.x) <= kMinStep && std::fabs(d.y) <= kMinStep && std::fabs(d.z) <= kMinStep)

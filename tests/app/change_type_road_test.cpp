@@ -143,10 +143,7 @@ class ChangeTypeDimensionRoad : public OpenedDocumentRoad {
 protected:
     void SetUp() override {
         OpenedDocumentRoad::SetUp();
-        std::filesystem::create_directories(Tree("Environ"));
-        std::filesystem::copy_file(SourceDir() + "/data/Environ/plotter.txt",
-                                   Tree("Environ/plotter.txt"),
-                                   std::filesystem::copy_options::overwrite_existing);
+        ShipStrokeFont();
     }
     static void WriteDimension(const std::string& path) {
         Document_CreateActive();

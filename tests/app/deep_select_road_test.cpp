@@ -119,18 +119,12 @@ TEST_F(DeepSelectRoad, AltClicksPickTheUpperBlockThenTheLowerAndTheCutTakesTheLo
 // x = 1 picks that face (the block selected with the face); a drag from there by half an inch
 // along x moves the face out, so the block grows to 2.5 x 2 x 1 in one undo command; Ctrl+Z
 // gives the block back, Ctrl+S saves the grown one after Ctrl+Y.
-class DeepSelectFaceRoad : public OpenedDocumentRoad {
+class DeepSelectFaceRoad : public DeepSelectRoad {
 protected:
     static void WriteBlock(const std::string& path) {
         ASSERT_TRUE(KernelStart());
         Document_CreateActive();
-        auto* solid = new SolidClass();
-        solid->SetKind(SOLID_KIND_BODY);
-        BodyData* body = nullptr;
-        ASSERT_TRUE(KernelMakeBlock(Pt3D(-1, -1, 0), Pt3D(1, 1, 1), &body).ok());
-        GEI_SetEntity(solid, body, 1);
-        solid->Header.lineStyle.color = RGB8(200, 200, 200);
-        DocEntities()->Add(solid);
+        AddBlock(Pt3D(-1, -1, 0), Pt3D(1, 1, 1));
         ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
         delete gDocument;
         gDocument = nullptr;

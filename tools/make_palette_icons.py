@@ -192,6 +192,23 @@ def cube(p, hidden=False, dimmed=False, shaded=False):
         p.line(*front[3], *back[3], (140, 140, 150) if dimmed else INK)
 
 
+def deep_select(p):  # a block whose front face is picked, and the pointer beside it
+    p.fill(3, 11, 12, 20, (235, 170, 170))
+    front = [(2, 10), (13, 10), (13, 21), (2, 21)]
+    back = [(x + 5, y - 5) for x, y in front]
+    for k in range(4):
+        p.line(*front[k], *front[(k + 1) % 4], ACCENT)
+    p.line(*back[0], *back[1])
+    p.line(*back[1], *back[2])
+    p.line(*front[0], *back[0])
+    p.line(*front[1], *back[1])
+    p.line(*front[2], *back[2])
+    for i in range(9):
+        p.line(20, 8 + i, 20 + i * 0.6, 8 + i)
+    p.line(23, 14, 26, 20)
+    p.line(24, 14, 27, 20)
+
+
 def perspective(p):
     p.line(4, 5, 26, 9)
     p.line(4, 19, 26, 15)
@@ -203,7 +220,7 @@ def perspective(p):
 
 ICONS = {
     # The Tools palette.
-    129: select, 400: line, 506: arc, 501: circle, 600: ellipse, 1400: polygon, 705: spline,
+    129: select, 130: deep_select, 400: line, 506: arc, 501: circle, 600: ellipse, 1400: polygon, 705: spline,
     300: text, 224: dimension, 1300: fillet, 207: trim, 1800: curve_utils, 1500: xforms,
     # The view palette.
     192: zoom, 190: pan, 191: dyn_zoom, 194: rotate,

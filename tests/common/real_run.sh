@@ -82,7 +82,8 @@
 #                             on a failure the titles of the windows up are printed, and the
 #                             screen is kept as failed_screen.png when ZD_REAL_KEEP is set
 # and steps many roads take: real_solids_palette, real_two_lines, real_circle,
-# real_extrude_circle.
+# real_extrude_circle; and
+#   real_halves_png file    a 64 x 32 PNG, its left half red and its right half blue
 
 set -euo pipefail
 
@@ -560,6 +561,20 @@ real_solids_palette() {
     X key Down
     X key Down
     X key Return
+}
+
+real_halves_png() {
+    python3 - "$1" <<'PY'
+import struct, sys, zlib
+w, h = 64, 32
+rows = b"".join(b"\0" + b"".join(b"\xff\0\0" if x < 32 else b"\0\0\xff" for x in range(w))
+                for _ in range(h))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
+    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
 }
 
 real_two_lines() {

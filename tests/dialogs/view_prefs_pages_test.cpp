@@ -246,6 +246,8 @@ TEST_F(ViewPrefsPages, TheDisplayPageShowsItsRowsByKindAndSavesWhatChanged) {
             dlg->FindControl(qenDisplayPrefsPage::kFacesOnlyWhileMoving));
         ASSERT_NE(facesOnly, nullptr);
         EXPECT_TRUE(Visible(dlg, qenDisplayPrefsPage::kFacesOnlyWhileMoving));
+        EXPECT_EQ(Field(dlg, qenDisplayPrefsPage::kFacesOnlyWhileMoving),
+                  "Faces only while the view moves");
         EXPECT_FALSE(facesOnly->IsChecked());
         facesOnly->SetCheck(1);
         // Solids: every row; the edge colour button with edge mode 3.

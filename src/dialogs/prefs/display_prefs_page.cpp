@@ -114,7 +114,7 @@ qenDisplayPrefsPage::qenDisplayPrefsPage(qenDialog* dialog, qenDisplayPrefsGroup
     AddControl(slider_, 1);
     // For every kind at once, below the kind's group (where the hidden slider lies).
     facesOnlyBox_ = new qenCheckBtnControl(dialog, kFacesOnlyWhileMoving, kTabStop | kGroupStart,
-                                           Text(5839).c_str(), Rect16{8, 228, 300, 246});
+                                           Text(5842).c_str(), Rect16{8, 228, 300, 246});
     AddControl(facesOnlyBox_, 1);
     for (uint32_t text : kKindTexts)
         kindList_->Add(Text(text).c_str());

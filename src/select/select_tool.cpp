@@ -48,6 +48,7 @@ constexpr uint8_t kBreakSelectAll = 101;
 constexpr uint32_t kPromptSelect = 892;
 constexpr uint32_t kSelectTitle = 913;
 constexpr int16_t kDeepSelectIcon = 130;
+constexpr uint32_t kDeepSelectName = 5738, kDeepSelectTip = 5748;
 constexpr uint8_t kPictureBitmap = 2;  // a picture of the bitmap kind
 // The deep selection's pick: faces and edges (16), which the solids' and surfaces' picks take
 // through their face and edge bits.
@@ -80,9 +81,7 @@ void SelectMenu_Build() {
     popup->SetName("Select:");
     popup->AddItem({129, Text(1586), Text(1587), "Select"});
     popup->AddItem({11023, Text(2674), Text(2675), "EyeDrop"});
-    popup->AddItem({kDeepSelectIcon, "Deep Select",
-                    "Select faces and edges of solids and surfaces; drag a picked face to move it",
-                    "DeepSelect"});
+    popup->AddItem({kDeepSelectIcon, Text(kDeepSelectName), Text(kDeepSelectTip), "DeepSelect"});
     popup->Create(0);
     gSelectPopUp = popup;
 }

@@ -15,6 +15,14 @@
 # that both draw as many triangles; and at the end with the very triangles the program's still
 # frame shows (zd_bench_model's BREP file keeps them). The triangles each draws a frame are
 # printed beside the ratios (min / median over the rounds and seconds).
+# Lines: the program's moving frames draw the solids' edges and the outline of their curved
+# triangles for the view beside the faces; the viewer's like-for-like rounds draw the same:
+# its face boundaries on (the edges of the same triangulation) and the outline of the curved
+# triangles seen from its first view handed to it as one set of segments (zd_v3d_orbit
+# "lines"); the segments each draws a frame are printed beside the triangles. With
+# ZD_ORBIT_FACES_ONLY=1 the program is set to draw faces alone while the view moves (the
+# Display page's "Faces only while the view moves") and the viewer's rounds draw triangles
+# only.
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
 # With ZD_ORBIT_PERF set, perf records the program's threads during the drags into that file
 # (call chains by frame pointers, or as ZD_ORBIT_PERF_CALLS says: "dwarf" unwinds through
@@ -45,6 +53,18 @@ echo "model: $SOLIDS solids, $TRIANGLES triangles (deflection $DEFLECTION, angle
 # whatever else runs.
 LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 real_xvfb "${WIDTH}x${HEIGHT}x24"
+FACES_ONLY="${ZD_ORBIT_FACES_ONLY:-0}"
+V3D_LINES=lines
+if [[ $FACES_ONLY == 1 ]]; then
+    ENVIRON="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
+    mkdir -p "$ENVIRON"
+    printf '[Display]\nMovingFacesOnly=TRUE\n' >>"$ENVIRON/zdPrefs.ini"
+    V3D_LINES=""
+    echo "lines: the program's moving frames draw faces alone (MovingFacesOnly), the viewer triangles only"
+else
+    echo "lines: the program's moving frames draw edges and outlines beside the faces, the viewer" \
+        "its face boundaries and the outline of its first view as segments"
+fi
 export ZD_FRAME_LOG="$R/frames.txt"
 if [[ -n "${ZD_ORBIT_OURS_ENV:-}" ]]; then
     echo "the program's own environment: $ZD_ORBIT_OURS_ENV"
@@ -111,7 +131,7 @@ for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     if (( drag > 1 )) && [[ -n "$coarse" ]]; then
         read -r _ _ C_DEFLECTION C_ANGLE <<<"$coarse"
         "$BUILD/zd_v3d_orbit" "$R/model.zd.brep" "$C_DEFLECTION" "$C_ANGLE" "$WIDTH" "$HEIGHT" 3 \
-            remesh | tail -n 1 | sed "s/^/round $drag /" >>"$R/v3d-rounds.txt"
+            remesh $V3D_LINES | tail -n 1 | sed "s/^/round $drag /" >>"$R/v3d-rounds.txt"
         sleep 1  # the program's window drawn again where the viewer's was
     fi
 done
@@ -139,11 +159,17 @@ import statistics, sys, glob
 folder = sys.argv[1]
 # "frame TIME HASH": a frame with the picture of the frame before it changes nothing on screen.
 frames, presents, last_hash = [], [], None
+# "readback TIME WAIT COPY": the wait for a frame's drawing to end and its copy into the window.
+readbacks = []
 for l in open(folder + "/frames.txt"):
+    if l.startswith("readback "):
+        fields = l.split()
+        readbacks.append((int(fields[1]), float(fields[2]), float(fields[3])))
     if l.startswith("frame "):
         fields = l.split()
         t, h = fields[1], fields[2]
-        frames.append((int(t), h != last_hash, int(fields[3]) if len(fields) > 3 else 0))
+        frames.append((int(t), h != last_hash, int(fields[3]) if len(fields) > 3 else 0,
+                       int(fields[4]) if len(fields) > 4 else 0))
         last_hash = h
     elif l.startswith("present "):
         presents.append(int(l.split()[1]))
@@ -160,7 +186,10 @@ except FileNotFoundError:
     pass
 fps = []
 per_drag = {}
+drag_frames = {}
+gaps_all = []
 moving_triangles = []
+moving_segments = []
 # In the order of the drags (watch-10 after watch-9).
 for name in sorted(glob.glob(folder + "/watch-*.txt"),
                    key=lambda n: int(n.rsplit("-", 1)[1].split(".")[0])):
@@ -171,15 +200,18 @@ for name in sorted(glob.glob(folder + "/watch-*.txt"),
     seen = [[int(x) for x in l.split()] for l in lines[1:]]
     changes = [c[0] for c in seen]
     earliest = {c[0]: c[1] for c in seen}
-    drawn = [(f, new) for f, new, _ in frames if start <= f <= end]
-    # The triangles of the moving frames (not the redraw after the drag).
-    moving_triangles.extend(n for f, _, n in frames if start <= f <= end)
+    drawn = [(f, new) for f, new, _, _ in frames if start <= f <= end]
+    # The triangles and segments of the moving frames (not the redraw after the drag).
+    moving_triangles.extend(n for f, _, n, _ in frames if start <= f <= end)
+    moving_segments.extend(n for f, _, _, n in frames if start <= f <= end)
     if moving_triangles and drawn:
         moving_triangles.pop()
+        moving_segments.pop()
     if len(drawn) < 2:
         print(f"drag {drag}: {len(drawn)} frames drawn")
         continue
     gaps = [b[0] - a[0] for a, b in zip(drawn, drawn[1:])]
+    gaps_all.extend(gaps)
     frame_time = statistics.median(gaps)
     late = same = 0
     # The last frame is the redraw after the button is let go (with the silhouettes the drag
@@ -212,19 +244,22 @@ for name in sorted(glob.glob(folder + "/watch-*.txt"),
     drawn_total += len(drawn)
     fps.append((len(drawn) - 1) / ((drawn[-1][0] - drawn[0][0]) / 1e6))
     per_drag[drag] = fps[-1]
+    drag_frames[drag] = len(drawn)
     print(f"drag {drag}: {len(drawn)} frames ({same} as the one before), frame time "
           f"{frame_time / 1000:.1f} ms, {len(changes)} screen changes, {late} frames not shown "
           f"within a frame time, {queued} begun after the last move")
 fps.sort()
 with open(folder + "/drags.txt", "w") as out:
     for drag, f in sorted(per_drag.items()):
-        out.write(f"{drag} {f:.3f}\n")
+        out.write(f"{drag} {f:.3f} {drag_frames[drag]}\n")
 tri = sorted(moving_triangles) or [0]
 # The triangles of the meshes a frame draws, back faces of closed solids included (OpenGL
 # culls them, or the moving frame leaves out before OpenGL those that surely face away), as
 # the viewer's count holds its culled ones.
 print(f"ours triangles a moving frame (their meshes', back faces included): min {tri[0]} "
       f"median {int(statistics.median(tri))}")
+seg = sorted(moving_segments) or [0]
+print(f"ours line segments a moving frame: min {seg[0]} median {int(statistics.median(seg))}")
 if moves:
     # The pacing actually kept: xdotool's time a move, over the drags compared with the viewer
     # (the second on; the first sets the sleep that makes up for xdotool's own time).
@@ -233,6 +268,20 @@ if moves:
     print(f"moves: {sum(n for _, _, n in moves.values())} sent, one every {sent:.2f} ms on "
           f"average from the second drag on ({1000 / sent:.0f} a second); {queued_total} moving "
           f"frames begun after their drag's last move")
+# Where a moving frame's time goes after its drawing calls: the wait for OpenGL to end the
+# drawing, the copy of the picture into the window, and its hand-over to the X server (from the
+# frame's end to its "present").
+watched = [(int(l.split()[1]), int(l.split()[2])) for n in glob.glob(folder + "/watch-*.txt")
+           for l in open(n).read().splitlines()[:1]]
+inside = lambda t: any(a <= t <= b for a, b in watched)
+waits = sorted(w for t, w, _ in readbacks if inside(t))
+copies = sorted(c for t, _, c in readbacks if inside(t))
+hand = sorted((next((p for p in presents if p >= f), f) - f) / 1000.0
+              for f, _, _, _ in frames if inside(f))
+if waits:
+    print(f"ours moving frame, median ms: drawing ended {statistics.median(waits) / 1000:.1f}, "
+          f"copied into the window {statistics.median(copies) / 1000:.1f}, handed to the X server "
+          f"{statistics.median(hand):.1f}; frame time {statistics.median(gaps_all) / 1000:.1f}")
 print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
       f"frames {drawn_total} late {late_total} unchanged {same_total} "
       f"sent_late {sent_late}")
@@ -243,25 +292,30 @@ cat "$R/ours.txt"
 KEPT_MS=$(awk '/^moves:/ {print $6}' "$R/ours.txt")
 KEPT_MS="${KEPT_MS:-$STEP_MS}"
 echo "ours is paced by the pointer: at most $(awk "BEGIN{printf \"%.0f\", 1000 / $KEPT_MS}") fps (a move every $STEP_MS ms asked, $KEPT_MS ms kept); the viewer turns in a free loop"
-read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \
-    "$DEFLECTION" "$ANGLE" "$WIDTH" "$HEIGHT" 10 | tail -n 1 | cut -d' ' -f2-)
-echo "v3d on the still frame's triangles: $V3D_TRIANGLES triangles, fps_min $V3D_MIN fps_median $V3D_MEDIAN"
+read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN _ V3D_SEGMENTS _ V3D_FRAMES < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \
+    "$DEFLECTION" "$ANGLE" "$WIDTH" "$HEIGHT" 10 $V3D_LINES | tail -n 1 | cut -d' ' -f2-)
+echo "v3d on the still frame's triangles: $V3D_TRIANGLES triangles, $V3D_SEGMENTS segments, fps_min $V3D_MIN fps_median $V3D_MEDIAN ($V3D_FRAMES frames)"
 # Like for like: each drag beside the viewer's round after it on the coarse triangles.
 python3 - "$R/drags.txt" "$R/v3d-rounds.txt" <<'PY' || true
 import statistics, sys
-ours = dict(l.split() for l in open(sys.argv[1]))
+ours = {l.split()[0]: l.split()[1:] for l in open(sys.argv[1])}
 rounds = [l.split() for l in open(sys.argv[2])] if __import__("os").path.exists(sys.argv[2]) else []
-ratios, tris = [], []
+ratios, tris, segs = [], [], []
+ours_frames = v3d_frames = 0
 for r in rounds:
-    # "round N v3d triangles T fps_min A fps_median B"
+    # "round N v3d triangles T fps_min A fps_median B segments S frames F"
     drag, triangles, median = r[1], int(r[4]), float(r[8])
     tris.append(triangles)
+    segs.append(int(r[10]) if len(r) > 10 else 0)
     if drag in ours and median > 0:
-        ratios.append(float(ours[drag]) / median)
+        ratios.append(float(ours[drag][0]) / median)
+        ours_frames += int(ours[drag][1])
+        v3d_frames += int(r[12]) if len(r) > 12 else 0
 if ratios:
     ratios.sort()
     print(f"v3d on the coarse triangles (as many as ours draws moving): {statistics.median(tris):.0f} "
-          f"triangles, {len(ratios)} interleaved rounds")
+          f"triangles and {statistics.median(segs):.0f} segments, {len(ratios)} interleaved rounds; "
+          f"frames: ours {ours_frames} in those drags, v3d {v3d_frames} in its rounds")
     print(f"ratio like for like (ours / v3d, same triangles): min {ratios[0]:.2f} "
           f"median {statistics.median(ratios):.2f}")
 else:

@@ -1,5 +1,6 @@
-// The display preferences: the 21 kind keys and the plane transparency on the chain routine,
-// the per-type accessors and the edge colour of drawn entities.
+// The display preferences: the 21 kind keys, the plane transparency and the moving frames'
+// faces-only switch on the chain routine, the per-type accessors and the edge colour of drawn
+// entities.
 #include "prefs/display_prefs_group.h"
 
 #include "base/istring.h"
@@ -29,6 +30,7 @@ qenDisplayPrefsGroup::qenDisplayPrefsGroup()
           return text.HasText() ? std::string(text.Text()) : std::string();
       }(), "Brannock Solutions, Inc.", kSection) {
     planeTransparency_ = AddDouble("SPTransparency", 75.0);
+    facesOnlyWhileMoving_ = AddBool("MovingFacesOnly", false);
     for (int k = 0; k < kKinds; ++k) {
         for (int s = 0; s < kSuffixes; ++s) {
             char* key = gKeyTexts[k][s];
@@ -170,6 +172,17 @@ void qenDisplayPrefsGroup::SetKind(int kind, const DisplayKindPrefs& v) {
 
 qenDisplayPrefsGroup* PREFS_GetDisplayGroup() {
     return gPrefsStore ? gPrefsStore->DisplayGroup() : nullptr;
+}
+
+bool qenDisplayPrefsGroup::FacesOnlyWhileMoving() const {
+    const PrefsData& v = Entries()[facesOnlyWhileMoving_].value.saved;
+    const auto* on = std::get_if<bool>(&v);
+    return on != nullptr && *on;
+}
+
+bool PREFS_FacesOnlyWhileMoving() {
+    const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup();
+    return prefs != nullptr && prefs->FacesOnlyWhileMoving();
 }
 
 int16_t PREFS_DisplayModeForType(int16_t type) {

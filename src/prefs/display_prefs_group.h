@@ -1,6 +1,7 @@
 // The display preferences: for curves, surfaces and solids the display resolution, isoline
 // counts, silhouette setting and transparency that new entities get and the colour their edges
-// are drawn in; and the transparency of plane entities.
+// are drawn in; the transparency of plane entities; and whether the frames drawn while a view
+// turns, pans or zooms leave out the edges and outlines of shaded solids.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,13 @@ public:
     // "SPTransparency": percent; handed to the drawing of plane entities.
     double GetPlaneTransparency() const { return Real(planeTransparency_); }
     void SetPlaneTransparency(double percent);
+    // "MovingFacesOnly": the frames drawn while a view moves show shaded solids by their faces
+    // alone, without their edges and outlines (the still frame after the move draws them);
+    // off by default. The first reads the saved value, as the drawing does; the others the
+    // current one, as the page sets it.
+    bool FacesOnlyWhileMoving() const;
+    bool GetFacesOnlyWhileMoving() const { return Flag(facesOnlyWhileMoving_); }
+    void SetFacesOnlyWhileMoving(bool on) { SetFlag(facesOnlyWhileMoving_, on); }
 
     void Load() override;
 
@@ -63,7 +71,12 @@ private:
     int16_t SavedNumber(int kind, int suffix) const;
     size_t keys_[kKinds][kSuffixes] = {};
     size_t planeTransparency_ = 0;
+    size_t facesOnlyWhileMoving_ = 0;
 };
+
+// Whether the frames drawn while a view moves leave out shaded solids' edges and outlines (the
+// display group's "MovingFacesOnly"); false without a store.
+bool PREFS_FacesOnlyWhileMoving();
 
 // The display group of the store; null when no store exists.
 qenDisplayPrefsGroup* PREFS_GetDisplayGroup();

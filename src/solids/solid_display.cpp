@@ -29,6 +29,7 @@
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "prefs/display_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
@@ -602,6 +603,14 @@ void SolidClass::HighlightSubEntities() {
 }
 
 void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
+    // The user's choice of faces alone while the view moves: the shaded solid's edges and
+    // outlines wait for the still frame after the move, as deferred silhouettes do.
+    if (DrawOut().InMotion() && DrawOut().GLDrawing() && FacesShown(DrawOut().DisplayMode()) &&
+        PREFS_FacesOnlyWhileMoving()) {
+        Display.TakeCoarseShown();
+        gSilhouettesDeferred = true;
+        return;
+    }
     // While the view moves, silhouettes of another view are left out rather than made anew for
     // every frame; the drag's end redraws with them.
     const bool deferred = SilhouettesWaitForTheDrag();

@@ -240,6 +240,16 @@ TEST_F(ViewPrefsPages, TheDisplayPageShowsItsRowsByKindAndSavesWhatChanged) {
         EXPECT_TRUE(Visible(dlg, qenDisplayPrefsPage::kKindLabel));
         for (int32_t id : {802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812, 813, 814})
             EXPECT_FALSE(Visible(dlg, id)) << id;
+        // The moving frames' faces-only box holds for every kind: checked on curves, still
+        // checked on solids.
+        auto* facesOnly = static_cast<qenCheckBtnControl*>(
+            dlg->FindControl(qenDisplayPrefsPage::kFacesOnlyWhileMoving));
+        ASSERT_NE(facesOnly, nullptr);
+        EXPECT_TRUE(Visible(dlg, qenDisplayPrefsPage::kFacesOnlyWhileMoving));
+        EXPECT_EQ(Field(dlg, qenDisplayPrefsPage::kFacesOnlyWhileMoving),
+                  "Faces only while the view moves");
+        EXPECT_FALSE(facesOnly->IsChecked());
+        facesOnly->SetCheck(1);
         // Solids: every row; the edge colour button with edge mode 3.
         static_cast<qenDropDownControl*>(dlg->FindControl(qenDisplayPrefsPage::kKindList))->SetSelection(2);
         SelChange(dlg, qenDisplayPrefsPage::kKindList);
@@ -247,6 +257,7 @@ TEST_F(ViewPrefsPages, TheDisplayPageShowsItsRowsByKindAndSavesWhatChanged) {
         for (int32_t id : {802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812})
             EXPECT_TRUE(Visible(dlg, id)) << id;
         EXPECT_EQ(Selected(dlg, qenDisplayPrefsPage::kResolution), PrefsDlg_Text(2106)) << "4";
+        EXPECT_TRUE(facesOnly->IsChecked());
         ScriptColour(0, 0, 255);
         Push(dlg, qenDisplayPrefsPage::kEdgeColourButton);
         EXPECT_EQ(Field(dlg, qenDisplayPrefsPage::kEdgeColourName), "0,0,255");
@@ -265,6 +276,8 @@ TEST_F(ViewPrefsPages, TheDisplayPageShowsItsRowsByKindAndSavesWhatChanged) {
     const std::string bytes = UserBytes();
     EXPECT_NE(bytes.find("Solid_EdgeColor=0,0,255"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("SPTransparency=33"), std::string::npos) << bytes;
+    EXPECT_TRUE(display.GetFacesOnlyWhileMoving());
+    EXPECT_NE(bytes.find("MovingFacesOnly=TRUE"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("Curve_"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("Solid_EdgeMode"), std::string::npos) << "back at 3" << bytes;
 }

@@ -20,6 +20,7 @@
 #include "document/selection/select_set.h"
 #include "curves/line_class.h"
 #include "model/gei_entity.h"
+#include "prefs/display_prefs_group.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {
@@ -589,6 +590,70 @@ TEST_F(MovingFrameTest, ATurningViewKeepsTheOutlinesTheStillFrameShows) {
     gRenderOptions->InMotion = 0;
     DocEntities()->Clear(true);
     View_InstallEnv(before);
+}
+
+// With the user's "faces only while the view moves" saved, a moving frame of shaded solids draws
+// their faces alone, from the fine triangles or the coarse ones (no edge, no outline), and asks
+// for the still frame after the drag, which draws the curves again; without it the same frame
+// draws them.
+TEST_F(MovingFrameTest, FacesOnlyWhileMovingLeavesTheCurvesToTheStillFrame) {
+    Open(240, 180, "faces only");
+    qenDisplayPrefsGroup& display = *gPrefsStore->DisplayGroup();
+    struct Saved {
+        qenDisplayPrefsGroup& display;
+        void Set(bool on) {
+            display.SetFacesOnlyWhileMoving(on);
+            display.Save();
+        }
+        ~Saved() { Set(false); }
+    } saved{display};
+    AddBody(Sphere(Pt3D(6, 6, 6), 5), RGB8(0, 96, 192));
+    AddBlock(Pt3D(12, 4, 2), 7, RGB8(192, 96, 0));
+    FitView(20);
+    gRenderOptions->InMotion = 0;
+    DrawScene();
+    DrawScene();  // silhouettes for this view
+    SolidClass::TakeSilhouettesDeferred();
+    view_.RotateAboutViewAxis(2, Pt3D(10, 10, 10), 30.0);
+    const auto curvePixels = [&](const plat::Image& whole, const plat::Image& faces) {
+        int n = 0;
+        for (const bool b : CurvePixels(whole, faces))
+            n += b;
+        return n;
+    };
+    for (const bool coarse : {false, true}) {
+        SCOPED_TRACE(coarse ? "coarse triangles" : "fine triangles");
+        gRenderOptions->InMotion = 1;
+        if (coarse) {
+            DrawScene();  // the coarse meshes asked for
+            RENDER_FinishCoarseMeshes();
+        }
+        // A moving frame from the fine triangles drops the coarse meshes its frame before
+        // asked for, lest they come in between.
+        const auto moving = [&](const std::function<plat::Image()>& draw) {
+            if (!coarse)
+                RENDER_StopCoarseMeshes();
+            const plat::Image picture = draw();
+            EXPECT_EQ(RENDER_TakeCoarseDrawn(), coarse);
+            return picture;
+        };
+        saved.Set(false);
+        const plat::Image withCurves = moving([&] { return DrawScene(); });
+        saved.Set(true);
+        SolidClass::TakeSilhouettesDeferred();
+        const size_t linesBefore = SYS_LineBatchDraws();
+        const plat::Image facesOnly = moving([&] { return DrawScene(); });
+        EXPECT_EQ(SYS_LineBatchDraws(), linesBefore) << "no line drawn";
+        EXPECT_TRUE(SolidClass::TakeSilhouettesDeferred()) << "the still frame is asked for";
+        const plat::Image faces = moving([&] { return DrawFaces(); });
+        EXPECT_GT(curvePixels(withCurves, faces), 100);
+        EXPECT_EQ(ui::CompareImagesWithin(facesOnly, faces, 0, 0), "");
+        // The still frame after the drag draws the curves.
+        gRenderOptions->InMotion = 0;
+        EXPECT_GT(curvePixels(DrawScene(), DrawFaces()), 100);
+    }
+    RENDER_StopCoarseMeshes();
+    DocEntities()->Clear(true);
 }
 
 // A still perspective frame draws a sphere's silhouette on the rim of its shaded faces: the

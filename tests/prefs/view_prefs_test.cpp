@@ -291,6 +291,27 @@ TEST_F(ViewPrefsTest, OnlyTheChangedDisplayKeyIsWritten) {
     EXPECT_EQ(after.size(), before.size() + std::string("Solid_EdgeColor=0,0,255\r\n").size());
 }
 
+// The moving frames' faces-only switch: off by default, the drawing reads the saved value (a
+// change waits for Save), and Save writes it where the next start finds it.
+TEST_F(ViewPrefsTest, FacesOnlyWhileMovingIsKeptOverAStart) {
+    Recreate();
+    EXPECT_FALSE(Display().FacesOnlyWhileMoving());
+    EXPECT_FALSE(PREFS_FacesOnlyWhileMoving());
+    Display().SetFacesOnlyWhileMoving(true);
+    EXPECT_TRUE(Display().GetFacesOnlyWhileMoving());
+    EXPECT_FALSE(PREFS_FacesOnlyWhileMoving()) << "not saved yet";
+    EXPECT_EQ(Display().Save(), 1);
+    EXPECT_TRUE(PREFS_FacesOnlyWhileMoving());
+    EXPECT_NE(UserBytes().find("MovingFacesOnly=TRUE"), std::string::npos) << UserBytes();
+    Recreate();
+    EXPECT_TRUE(Display().GetFacesOnlyWhileMoving());
+    EXPECT_TRUE(PREFS_FacesOnlyWhileMoving());
+    Display().SetFacesOnlyWhileMoving(false);
+    Display().Save();
+    Recreate();
+    EXPECT_FALSE(PREFS_FacesOnlyWhileMoving());
+}
+
 // ---- selection -----------------------------------------------------------------------------
 
 TEST_F(ViewPrefsTest, SelectionDefaultsLimitsAndTheSecondAlpha) {

@@ -112,6 +112,10 @@ qenDisplayPrefsPage::qenDisplayPrefsPage(qenDialog* dialog, qenDisplayPrefsGroup
     slider_ = new qenSliderControl(dialog, kTransparency, kTabStop | kGroupStart,
                                    Rect16{64, 222, 300, 246});
     AddControl(slider_, 1);
+    // For every kind at once, below the kind's group (where the hidden slider lies).
+    facesOnlyBox_ = new qenCheckBtnControl(dialog, kFacesOnlyWhileMoving, kTabStop | kGroupStart,
+                                           Text(5842).c_str(), Rect16{8, 228, 300, 246});
+    AddControl(facesOnlyBox_, 1);
     for (uint32_t text : kKindTexts)
         kindList_->Add(Text(text).c_str());
     FillList(resolutionList_, kResolutions);
@@ -191,6 +195,7 @@ void qenDisplayPrefsPage::Refresh() {
     const int s = IndexOf(kSilhouettes, w.silhouette);
     silhouetteList_->SetSelection(static_cast<int16_t>(s < 0 ? 0 : s));
     transparentBox_->SetCheck(w.transparent ? 1 : 0);
+    facesOnlyBox_->SetCheck(facesOnlyWhileMoving_ ? 1 : 0);
     const int e = IndexOf(kEdgeModes, w.edgeMode);
     if (e >= 0)
         edgeModeList_->SetSelection(static_cast<int16_t>(e));
@@ -216,12 +221,14 @@ void qenDisplayPrefsPage::TakeControls(int kind) {
     if (i >= 0)
         w.edgeMode = i > 3 ? 3 : kEdgeModes[i].value;
     w.transparent = transparentBox_->IsChecked() ? 1 : 0;
+    facesOnlyWhileMoving_ = facesOnlyBox_->IsChecked() != 0;
 }
 
 void qenDisplayPrefsPage::Revert() {
     for (int k = 0; k < qenDisplayPrefsGroup::kKinds; ++k)
         working_[k] = display_->GetKind(k);
     transparency_ = static_cast<int32_t>(display_->GetPlaneTransparency());
+    facesOnlyWhileMoving_ = display_->GetFacesOnlyWhileMoving();
     Refresh();
 }
 
@@ -229,6 +236,7 @@ void qenDisplayPrefsPage::SetDefaults() {
     for (DisplayKindPrefs& w : working_)
         w = DisplayKindPrefs{};
     transparency_ = 50;
+    facesOnlyWhileMoving_ = false;
     Refresh();
 }
 
@@ -309,6 +317,7 @@ void qenDisplayPrefsPage::SaveSettings() {
     double v = 0.0;
     slider_->GetValue(&v);
     display_->SetPlaneTransparency(v);
+    display_->SetFacesOnlyWhileMoving(facesOnlyWhileMoving_);
     for (int k = 0; k < qenDisplayPrefsGroup::kKinds; ++k)
         display_->SetKind(k, working_[k]);
     std::string selected;

@@ -1,5 +1,6 @@
 // The Display page of the Preferences dialog: per curves, surfaces and solids the display
-// quality, isolines, silhouettes, edge colouring and transparency new entities get.
+// quality, isolines, silhouettes, edge colouring and transparency new entities get; and whether
+// the frames of a moving view draw shaded solids by their faces alone.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ public:
     static constexpr int32_t kTransparency = 814;
     // The kind list's label has an id of its own.
     static constexpr int32_t kKindLabel = 815;
+    static constexpr int32_t kFacesOnlyWhileMoving = 816;
     static constexpr const char* kLastKindKey = "LastObjType";
 
     qenDisplayPrefsPage(qenDialog* dialog, qenDisplayPrefsGroup* group);
@@ -57,10 +59,12 @@ private:
     int kind_ = 0;
     DisplayKindPrefs working_[qenDisplayPrefsGroup::kKinds];
     int32_t transparency_ = 0;
+    bool facesOnlyWhileMoving_ = false;
     qenDropDownControl* kindList_ = nullptr;
     qenDropDownControl* resolutionList_ = nullptr;
     qenDropDownControl* silhouetteList_ = nullptr;
     qenDropDownControl* edgeModeList_ = nullptr;
     qenCheckBtnControl* transparentBox_ = nullptr;
+    qenCheckBtnControl* facesOnlyBox_ = nullptr;
     qenSliderControl* slider_ = nullptr;
 };

@@ -1161,6 +1161,7 @@ int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
         if (lock)
             s.lockArrays(0, count);
         glDrawArrays(GL_LINE_STRIP, 0, count);
+        plat::CountFrameSegments(static_cast<uint64_t>(count - 1));
         if (lock)
             s.unlockArrays();
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -1192,6 +1193,7 @@ void sysgl::FlushLineBatch() {
     if (s.bindBuffer)
         s.bindBuffer(kElementArrayBuffer, 0);  // the indices are the batch's own
     glDrawElements(GL_LINES, static_cast<GLsizei>(b.ends.size()), GL_UNSIGNED_INT, b.ends.data());
+    plat::CountFrameSegments(b.ends.size() / 2);
     ++b.draws;
     glDisableClientState(GL_VERTEX_ARRAY);
     SYS_SetLineSmoothing(0);
@@ -1240,6 +1242,7 @@ int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, ends);
     glDrawArrays(GL_LINES, 0, 2 * count);
+    plat::CountFrameSegments(static_cast<uint64_t>(count));
     glDisableClientState(GL_VERTEX_ARRAY);
     SYS_SetLineSmoothing(0);
     return 1;

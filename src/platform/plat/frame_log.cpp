@@ -27,8 +27,9 @@ const char* Name(FrameEvent event) {
     return "?";
 }
 
-// The triangles drawn since the last "frame" line.
+// The triangles and line segments drawn since the last "frame" line.
 uint64_t gFrameTriangles = 0;
+uint64_t gFrameSegments = 0;
 
 long long NowUs() {
     timespec t{};
@@ -41,6 +42,11 @@ long long NowUs() {
 void CountFrameTriangles(uint64_t triangles) {
     if (LogFile())
         gFrameTriangles += triangles;
+}
+
+void CountFrameSegments(uint64_t segments) {
+    if (LogFile())
+        gFrameSegments += segments;
 }
 
 void LogFrameValues(const char* name, double first, double second) {
@@ -85,9 +91,11 @@ void LogFrameEvent(FrameEvent event, uint64_t hash) {
         return;
     const long long us = NowUs();
     if (event == FrameEvent::Frame) {
-        std::fprintf(f, "frame %lld %016llx %llu\n", us, static_cast<unsigned long long>(hash),
-                     static_cast<unsigned long long>(gFrameTriangles));
+        std::fprintf(f, "frame %lld %016llx %llu %llu\n", us, static_cast<unsigned long long>(hash),
+                     static_cast<unsigned long long>(gFrameTriangles),
+                     static_cast<unsigned long long>(gFrameSegments));
         gFrameTriangles = 0;
+        gFrameSegments = 0;
     } else {
         std::fprintf(f, "%s %lld\n", Name(event), us);
     }

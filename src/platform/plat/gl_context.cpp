@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -386,6 +387,13 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
         packInvert_ = HasExtension("GL_MESA_pack_invert") ? 1 : 0;
     if (redFirst_ < 0)
         redFirst_ = FrameBufferRedFirst() ? 1 : 0;
+    // For the frame log: the wait for the drawing to end and the copy into the window after it,
+    // apart ("readback", microseconds).
+    const bool timed = FrameLogOn();
+    const auto started = std::chrono::steady_clock::now();
+    if (timed)
+        glFinish();
+    const auto finished = std::chrono::steady_clock::now();
     if (packInvert_) {
         // OpenGL writes the rows top-down straight into the window; then they are made opaque
         // (and put in the window's order).
@@ -407,6 +415,12 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
         // Rows of the frame from its top: the bottom-left origin is the first row read.
         ReadPacked(left, height_ - top - h, w, h, redFirst_ != 0, readBack_);
         CopyRowsUpOpaque(readBack_.data(), w, h, first, stride, redFirst_ != 0);
+    }
+    if (timed) {
+        const auto copied = std::chrono::steady_clock::now();
+        LogFrameValues("readback",
+                       std::chrono::duration<double, std::micro>(finished - started).count(),
+                       std::chrono::duration<double, std::micro>(copied - finished).count());
     }
     w32::detail::MarkDirtyRect(window_, QRect(c.left + left, c.top + top, w, h));
     LogFrameEvent(FrameEvent::Frame,

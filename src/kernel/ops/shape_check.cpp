@@ -8,7 +8,8 @@
 // shared and the answer is known when the last sub-shape is done (or at the first fault).
 // The costliest check of a face, the classification of its wires (each sampled into a polygon
 // and classified), is left out where the face's one wire certainly runs outward, as most faces
-// of a model have it: on the KiCad set it took two fifths of the whole check.
+// of a model have it: on the KiCad set it took two fifths of the whole check. The longest wires,
+// whose checks grow with the square of their edges, are checked first.
 #include "kernel/ops/shape_check.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -109,7 +110,19 @@ void MakePlan(const TopoDS_Shape& shape, CheckPlan& plan) {
     for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
         plan.within[static_cast<size_t>(--plan.first[static_cast<size_t>(it->first)])] = it->second;
     plan.order.reserve(static_cast<size_t>(n));
-    for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_SOLID, TopAbs_SHELL, TopAbs_WIRE, TopAbs_EDGE,
+    // A wire's checks in its face grow with the square of its edges: the longest come first,
+    // so that no long one is left to the end of the parallel run.
+    std::vector<std::pair<int, int>> wires;
+    for (int w : byKind[TopAbs_WIRE]) {
+        int edges = 0;
+        for (TopoDS_Iterator it(plan.shapes.FindKey(w)); it.More(); it.Next())
+            ++edges;
+        wires.emplace_back(-edges, w);
+    }
+    std::stable_sort(wires.begin(), wires.end());
+    for (size_t k = 0; k < wires.size(); ++k)
+        byKind[TopAbs_WIRE][k] = wires[k].second;
+    for (TopAbs_ShapeEnum kind : {TopAbs_WIRE, TopAbs_FACE, TopAbs_SOLID, TopAbs_SHELL, TopAbs_EDGE,
                                   TopAbs_VERTEX})
         plan.order.insert(plan.order.end(), byKind[kind].begin(), byKind[kind].end());
 }

@@ -360,7 +360,9 @@ std::string writeContainer(ContainerParts& parts) {
     Handle lastH = 0;
     int64_t lastLoc = 0;
     BitWriter pairs(v);
-    for (const auto& [h, loc] : map) {
+    for (const auto& entry : map) {
+        const Handle h = entry.first;
+        const auto loc = entry.second;
         auto pairOf = [&](Handle fromH, int64_t fromLoc) {
             BitWriter pair(v);
             pair.writeUMC(static_cast<uint64_t>(h - fromH));

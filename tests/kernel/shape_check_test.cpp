@@ -26,6 +26,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Pln.hxx>
@@ -195,6 +196,42 @@ TEST_F(ShapeCheckTest, ShapesBrokenOnPurposeGiveTheAnalyzersAnswer) {
         if (c.valid >= 0)
             EXPECT_EQ(valid, c.valid == 1) << c.what;
         EXPECT_FALSE(c.valid == 0 && KernelShapeChecksClean(c.shape, true)) << c.what;
+    }
+}
+
+// A face whose wires are reversed is found, alone and in its solid, whatever bounds it: lines,
+// arcs, a seam, degenerated edges at a sphere's poles, a hole; the check spares the wire
+// classification only where the face's one wire certainly runs outward. A whole torus's face
+// (two seams, no inside to turn) passes the analyzer either way, and the check then too.
+TEST_F(ShapeCheckTest, EveryFaceWithItsWiresReversedGivesTheAnalyzersAnswer) {
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+        bool found;  // the analyzer fails the solid with any one face turned
+    } solids[] = {
+        {"filleted box", FilletedBox(), true},
+        {"cylinder", BRepPrimAPI_MakeCylinder(3.0, 5.0).Shape(), true},
+        {"sphere", BRepPrimAPI_MakeSphere(4.0).Shape(), true},
+        {"box less a cylinder", Cut(), true},
+        {"torus", BRepPrimAPI_MakeTorus(10.0, 2.0).Shape(), false},
+    };
+    BRep_Builder builder;
+    for (const auto& solid : solids) {
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(solid.shape, TopAbs_FACE, faces);
+        for (int i = 1; i <= faces.Extent(); ++i) {
+            const TopoDS_Face face = TopoDS::Face(faces(i));
+            TopoDS_Face turned;
+            builder.MakeFace(turned, BRep_Tool::Surface(face), BRep_Tool::Tolerance(face));
+            for (TopoDS_Iterator w(face.Oriented(TopAbs_FORWARD)); w.More(); w.Next())
+                builder.Add(turned, w.Value().Reversed());
+            turned.Orientation(face.Orientation());
+            const std::string what = std::string(solid.what) + " face " + std::to_string(i);
+            // Alone, only the face's own classification of its wires can find it.
+            EXPECT_TRUE(ExpectSameAnswer(face, what + " alone, as made"));
+            EXPECT_EQ(ExpectSameAnswer(turned, what + " alone"), !solid.found) << what;
+            EXPECT_EQ(ExpectSameAnswer(Replaced(solid.shape, face, turned), what), !solid.found) << what;
+        }
     }
 }
 

@@ -6,6 +6,10 @@
 // results afterwards. Here each sub-shape is taken from its own side instead: one worker makes
 // its result, checks it in every shape it lies in, judges it and lets it go, so no result is
 // shared and the answer is known when the last sub-shape is done (or at the first fault).
+// The costliest check of a face, the classification of its wires (each sampled into a polygon
+// and classified), is left out where the face's one wire certainly runs outward, as most faces
+// of a model have it: on the KiCad set it took two fifths of the whole check. The longest wires,
+// whose checks grow with the square of their edges, are checked first.
 #include "kernel/ops/shape_check.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -16,18 +20,28 @@
 #include <BRepCheck_Solid.hxx>
 #include <BRepCheck_Vertex.hxx>
 #include <BRepCheck_Wire.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Curve.hxx>
 #include <OSD_Parallel.hxx>
+#include <Precision.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include "kernel/parallel_for.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -96,7 +110,19 @@ void MakePlan(const TopoDS_Shape& shape, CheckPlan& plan) {
     for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
         plan.within[static_cast<size_t>(--plan.first[static_cast<size_t>(it->first)])] = it->second;
     plan.order.reserve(static_cast<size_t>(n));
-    for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_SOLID, TopAbs_SHELL, TopAbs_WIRE, TopAbs_EDGE,
+    // A wire's checks in its face grow with the square of its edges: the longest come first,
+    // so that no long one is left to the end of the parallel run.
+    std::vector<std::pair<int, int>> wires;
+    for (int w : byKind[TopAbs_WIRE]) {
+        int edges = 0;
+        for (TopoDS_Iterator it(plan.shapes.FindKey(w)); it.More(); it.Next())
+            ++edges;
+        wires.emplace_back(-edges, w);
+    }
+    std::stable_sort(wires.begin(), wires.end());
+    for (size_t k = 0; k < wires.size(); ++k)
+        byKind[TopAbs_WIRE][k] = wires[k].second;
+    for (TopAbs_ShapeEnum kind : {TopAbs_WIRE, TopAbs_FACE, TopAbs_SOLID, TopAbs_SHELL, TopAbs_EDGE,
                                   TopAbs_VERTEX})
         plan.order.insert(plan.order.end(), byKind[kind].begin(), byKind[kind].end());
 }
@@ -109,6 +135,120 @@ std::pair<const int*, const int*> ContextsOf(const CheckPlan& plan, int i) {
                           ? static_cast<size_t>(plan.first[static_cast<size_t>(i) + 1])
                           : plan.within.size();
     return {base + from, base + to};
+}
+
+// Whether the face's only wire certainly runs counter-clockwise in its surface's parameters
+// (the face taken forward): then Open CASCADE's classification of the wires, which samples the
+// wire into a polygon and calls the wire an outer one when that polygon's area is positive,
+// finds nothing on it. The area here is integrated along the curves on the surface (Green's
+// formula, exact on lines, Gauss points elsewhere), with no walk of the wire in order. False
+// (the classification is run) for a face of several wires or none, an infinite face, an edge
+// without its curve on the face or with next to no 3D extent, and a loop too thin for the
+// polygon's sign to be sure: its area under a hundredth of its perimeter times its box's
+// lesser side. Only ever spares the classification of a face that would pass it.
+bool OnlyWireRunsOutward(const TopoDS_Face& given) {
+    const TopoDS_Face face = TopoDS::Face(given.Oriented(TopAbs_FORWARD));
+    if (face.Infinite())
+        return false;
+    int wires = 0;
+    for (TopoDS_Iterator it(face); it.More(); it.Next())
+        if (it.Value().ShapeType() != TopAbs_WIRE || ++wires > 1)
+            return false;
+    if (wires != 1)
+        return false;
+    // Gauss-Legendre points and weights on [-1, 1], eight of them.
+    static constexpr double kX[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                     0.9602898564975363};
+    static constexpr double kW[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                     0.1012285362903763};
+    double area = 0.0, perimeter = 0.0;
+    double lowU = 1e300, lowV = 1e300, highU = -1e300, highV = -1e300;
+    const auto box = [&](const gp_Pnt2d& p) {
+        lowU = std::min(lowU, p.X());
+        highU = std::max(highU, p.X());
+        lowV = std::min(lowV, p.Y());
+        highV = std::max(highV, p.Y());
+    };
+    int edges = 0;
+    for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        const TopAbs_Orientation o = edge.Orientation();
+        if (o != TopAbs_FORWARD && o != TopAbs_REVERSED)
+            return false;
+        double first = 0.0, last = 0.0;
+        const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (curve.IsNull() || !(last > first))
+            return false;
+        if (!BRep_Tool::Degenerated(edge)) {
+            // An edge of next to no 3D extent drops points from the classifier's polygon.
+            double f3 = 0.0, l3 = 0.0;
+            const Handle(Geom_Curve) c3 = BRep_Tool::Curve(edge, f3, l3);
+            if (c3.IsNull())
+                return false;
+            const gp_Pnt a = c3->Value(f3), m = c3->Value(0.5 * (f3 + l3)), b = c3->Value(l3);
+            const double tiny = 100.0 * Precision::Confusion();
+            if (a.Distance(m) < tiny && m.Distance(b) < tiny)
+                return false;
+        }
+        ++edges;
+        const double sign = o == TopAbs_FORWARD ? 1.0 : -1.0;
+        const Geom2dAdaptor_Curve c(curve, first, last);
+        if (c.GetType() == GeomAbs_Line) {
+            const gp_Pnt2d p = c.Value(first), q = c.Value(last);
+            area += sign * 0.5 * (p.X() * q.Y() - q.X() * p.Y());
+            perimeter += p.Distance(q);
+            box(p);
+            box(q);
+            continue;
+        }
+        // Spans: a spline's knot spans (a polynomial one is integrated exactly), an eighth of a
+        // turn of a circle or an ellipse, sixteen for anything else.
+        int spans = 16;
+        if (c.GetType() == GeomAbs_BSplineCurve || c.GetType() == GeomAbs_BezierCurve)
+            spans = std::max(c.NbIntervals(GeomAbs_CN), 1) * (c.IsRational() ? 4 : 1);
+        else if (c.GetType() == GeomAbs_Circle || c.GetType() == GeomAbs_Ellipse)
+            spans = std::max(1, static_cast<int>(std::ceil((last - first) / (M_PI / 4.0))));
+        if (spans > 4096)
+            return false;
+        TColStd_Array1OfReal knots(1, spans + 1);
+        if (c.GetType() == GeomAbs_BSplineCurve || c.GetType() == GeomAbs_BezierCurve) {
+            const int intervals = std::max(c.NbIntervals(GeomAbs_CN), 1);
+            TColStd_Array1OfReal bounds(1, intervals + 1);
+            if (intervals > 1)
+                c.Intervals(bounds, GeomAbs_CN);
+            else {
+                bounds(1) = first;
+                bounds(2) = last;
+            }
+            const int split = spans / intervals;
+            for (int k = 0; k < intervals; ++k)
+                for (int j = 0; j < split; ++j)
+                    knots(1 + k * split + j) = bounds(1 + k) + (bounds(2 + k) - bounds(1 + k)) * j / split;
+            knots(spans + 1) = bounds(intervals + 1);
+        } else {
+            for (int k = 0; k <= spans; ++k)
+                knots(1 + k) = first + (last - first) * k / spans;
+        }
+        box(c.Value(first));
+        box(c.Value(last));
+        for (int k = 1; k <= spans; ++k) {
+            const double mid = 0.5 * (knots(k) + knots(k + 1)), half = 0.5 * (knots(k + 1) - knots(k));
+            for (int g = 0; g < 8; ++g) {
+                const double t = mid + (g < 4 ? -kX[g] : kX[g - 4]) * half;
+                const double w = kW[g % 4] * half;
+                gp_Pnt2d p;
+                gp_Vec2d d;
+                c.D1(t, p, d);
+                area += sign * 0.5 * w * (p.X() * d.Y() - p.Y() * d.X());
+                perimeter += w * d.Magnitude();
+                box(p);
+            }
+        }
+    }
+    if (edges == 0 || !(perimeter > 0.0))
+        return false;
+    const double side = std::min(highU - lowU, highV - lowV);
+    return area > 0.01 * perimeter * side && side > 0.0;
 }
 
 // Checks sub-shape i in every shape it lies in: false at the first thing found.
@@ -139,7 +279,8 @@ bool CheckOne(const CheckPlan& plan, int i) {
             // The analyzer judges the wires' orientation only where the face's edges and wires
             // pass in it (the face is unorientable otherwise); a clean shape has them all
             // passing, and a face of a shape that is not is judged by the analyzer again.
-            face->OrientationOfWires(Standard_True);
+            if (!OnlyWireRunsOutward(TopoDS::Face(s)))
+                face->OrientationOfWires(Standard_True);
             result = face;
             break;
         }

@@ -6,8 +6,9 @@
 
 #include <TopoDS_Shape.hxx>
 
-// True when every check of every sub-shape of the shape found nothing: BRepCheck_Analyzer
-// (geometric controls on) then calls the shape valid too. False when a check found something,
+// True when every check of every sub-shape of the shape found nothing (a face's one wire that
+// certainly runs outward is not classified again): BRepCheck_Analyzer (geometric controls on)
+// then calls the shape valid too. False when a check found something,
 // failed or could not be run; the analyzer may still call such a shape valid (it reads only a
 // part of what was found), which KernelShapeIsValid settles. parallel: the sub-shapes are
 // checked several at a time on Open CASCADE's workers (a caller may bound them with a task

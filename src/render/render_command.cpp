@@ -290,7 +290,6 @@ bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset,
     dialog.PanStart = world.panStart, dialog.PanEnd = world.panEnd, dialog.PanInitial = world.panInitial;
     dialog.TiltSteps = static_cast<uint16_t>(std::clamp<int32_t>(world.tiltFrames, 0, 65535));
     dialog.TiltStart = world.tiltStart, dialog.TiltEnd = world.tiltEnd, dialog.TiltInitial = world.tiltInitial;
-    dialog.ObjectMovieOption = world.objectMovieOption;
     const SunSettings* sun = RENU_GetModelSunSettings(0);
     dialog.SunOn = sun && sun->is_on ? 1 : 0;
     char text[80] = "";
@@ -318,10 +317,9 @@ bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset,
         dialog.GetPoint1(&choice->eye);
         dialog.GetPoint2(&choice->target);
         choice->viewAngle = dialog.ViewAngle;
-        world.objectMovieOption = dialog.ObjectMovieOption;
         return true;  // the movie writer asks for the movie's file
     }
-    if (choice->kind == 23 || !KindIsWritten(choice->kind)) {
+    if (!KindIsWritten(choice->kind)) {
         RunMessageBox(Menu_Text(kKindNotWritten).c_str(), Menu_Text(3752).c_str(), 0);
         return false;
     }

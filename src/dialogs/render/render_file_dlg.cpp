@@ -165,8 +165,6 @@ qenRenFileDlgC::qenRenFileDlgC(int16_t presetKind, uint32_t styleFlags)
     AddControl(new qenBoxControl(this, kCameraLine, 0, R(104, g + 74, 344, g + 75)));
     label(kAngleLabel, 2905, R(200, g + 66, 280, g + 82));
     edit(kAngle, R(284, g + 62, 344, g + 84));
-    AddControl(new qenCheckBtnControl(this, kObjectOption, kTabStop | kGroupStart, Menu_Text(3753).c_str(),
-                                      R(200, g + 170, 344, g + 188)));
     const uint32_t xyz[3] = {2906, 2163, 2547};
     for (int row = 0; row < 2; ++row) {
         const int32_t first = row ? kTargetFirst : kEyeFirst;
@@ -320,8 +318,6 @@ void qenRenFileDlgC::OnInit() {
     if (auto* lock = dynamic_cast<qenCheckBtnControl*>(FindControl(kLock)))
         lock->SetCheck(AspectRatio > 0 ? 1 : 0);
     EnableItem(kLock, AspectRatio != 0 ? 1 : 0);
-    if (auto* option = dynamic_cast<qenCheckBtnControl*>(FindControl(kObjectOption)))
-        option->SetCheck(ObjectMovieOption ? 1 : 0);
     SetItemUInt(kPanFirst + 1, PanSteps);
     SetItemUInt(kTiltFirst + 1, TiltSteps);
     WriteNumber(kPanFirst + 3, PanStart);
@@ -381,7 +377,6 @@ void qenRenFileDlgC::UpdateForFileKind(bool force) {
         ShowItem(id, l.objectRows);
     for (int32_t id = kTiltCaption; id < kTiltFirst + 8; ++id)
         ShowItem(id, l.objectRows);
-    ShowItem(kObjectOption, l.objectRows);
     for (int32_t id : {kFramesLabel, kFrames, kSun, kSunButton})
         ShowItem(id, l.frames);
     // The static movie puts the frame count and the sun below the camera rows.
@@ -506,8 +501,6 @@ void qenRenFileDlgC::UpdateOkState() {
 }
 
 void qenRenFileDlgC::OnOK() {
-    if (auto* option = dynamic_cast<qenCheckBtnControl*>(FindControl(kObjectOption)))
-        ObjectMovieOption = option->IsChecked() ? 1 : 0;
     {
         IniFile ini(GetIniFileName(nullptr, 0), true);
         ini.SetBOOL(kSection, kOpenKey, OpenResult != 0);
@@ -568,9 +561,6 @@ void qenRenFileDlgC::HandleItem(int32_t id, qenEvent* event) {
             handled = true;
         } else if (id == kOpenResult) {
             OpenResult = on;
-            handled = true;
-        } else if (id == kObjectOption) {
-            ObjectMovieOption = on;
             handled = true;
         }
     } else if (event->group == kEvGroupPushBtn && event->reason == kEvPushed) {

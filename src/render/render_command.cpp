@@ -103,6 +103,7 @@ bool AskRegion(int32_t width, int32_t height, uint32_t insets[4]) {
 class CommandRenderer : public ViewRenderer {
 public:
     void Render(int32_t code, int16_t toFile, int16_t region) override { RENDER_MenuRender(code, toFile, region); }
+    int16_t Rerender(int32_t code) override { return RENDER_InteractiveRender(code); }
     bool RepaintsWindow(w32::HWND window) override {
         if (!window || window != g_shownWindow)
             return false;
@@ -360,7 +361,7 @@ int16_t RENDER_DisableMenus(int32_t code) {
 
 int16_t RENDER_InteractiveRender(int32_t code) {
     RenderWorld* world = RENDER_AppWorld();
-    if (!world || code < 7 || code > 10)
+    if (!world || code < 7 || code > 12)
         return 0;
     if (RENDER_IsRendering()) {
         ++g_refused;

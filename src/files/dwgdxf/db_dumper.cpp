@@ -92,6 +92,7 @@ qenList* DbDumper::ImportDatabase(const drawing::Database& db) {
     ReadTables(db);
     ReadObject(db, db.namedObjectsDictionaryId());
     ImportBlocks(db);
+    ImportGroups(db);
     return list_;
 }
 
@@ -316,6 +317,35 @@ void DbDumper::ConvertEntity(drawing::Entity& entity) {
     if (currentSymbol_)
         ImpAddToSymbol(&r, currentSymbol_, made);
     ImpAppendToList(&r, list_, made);
+    made_[entity.handle()] = made;
+}
+
+void DbDumper::ImportGroups(const drawing::Database& db) {
+    const auto* groups = db.tryOpen<drawing::Dictionary>(db.namedObject("ACAD_GROUP"));
+    if (!groups)
+        return;
+    for (const drawing::Dictionary::Entry& entry : groups->entries()) {
+        const auto* group = db.tryOpen<drawing::Group>(entry.value);
+        if (!group)
+            continue;
+        std::vector<EntData*> members;
+        for (drawing::Handle h : group->entities)
+            if (auto it = made_.find(h); it != made_.end() && it->second)
+                members.push_back(it->second);
+        if (members.empty())
+            continue;
+        ImpResult r = 0;
+        EntData* made = nullptr;
+        ImpCreateGroup(&r, group->unnamed ? nullptr : entry.key.c_str(), &made);
+        if (r != 0 || !made) {
+            delete made;
+            continue;
+        }
+        for (EntData* member : members)
+            ImpAddToGroup(&r, member, made);
+        made->Changed();
+        ImpAppendToList(&r, list_, made);
+    }
 }
 
 // ---- dimensions on temporary lines ---------------------------------------------------------

@@ -59,6 +59,8 @@ public:
     void ImportBlocks(const drawing::Database& db);
     void ImportBlock(const drawing::Database& db, const drawing::BlockRecord& block);
     void ConvertEntity(drawing::Entity& entity);
+    // The drawing's groups (ACAD_GROUP) as groups of what their entities became.
+    void ImportGroups(const drawing::Database& db);
     void RelinkDimensions();
 
     // The complex-line-type report the last line-type step wrote (empty when none).
@@ -79,6 +81,8 @@ private:
     EntData* currentSymbol_ = nullptr;
     std::unordered_map<drawing::Handle, uint8_t> blockStates_;  // 1 on the path, 2 made
     std::vector<std::string> blockPath_;
+    // What each drawing entity became (for the groups that name them).
+    std::unordered_map<drawing::Handle, EntData*> made_;
     std::string report_;
 };
 

@@ -339,6 +339,8 @@ bool DbFiller::appendToOwner(drawing::Handle owner, std::unique_ptr<drawing::Ent
         return false;
     db_->setDatabaseDefaults(*entity);
     drawing::Entity& added = db_->appendEntity(owner, std::move(entity));
+    if (collecting_)
+        collecting_->push_back(added.handle());
     return added.handle() != drawing::kNullHandle;
 }
 
@@ -346,7 +348,10 @@ drawing::Entity& DbFiller::appendWithProps(drawing::Handle owner, EntData* entit
                                            std::unique_ptr<drawing::Entity> target) {
     db_->setDatabaseDefaults(*target);
     setEntityProps(entity, *target);
-    return db_->appendEntity(owner, std::move(target));
+    drawing::Entity& added = db_->appendEntity(owner, std::move(target));
+    if (collecting_)
+        collecting_->push_back(added.handle());
+    return added;
 }
 
 drawing::Handle DbFiller::findLayerId(int16_t layer) const {

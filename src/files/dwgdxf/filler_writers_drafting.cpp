@@ -1,4 +1,4 @@
-// The entity writers of the database filler for polygons, meshes, texts, groups, drawing views,
+// The entity writers of the database filler for polygons, meshes, texts, drawing views,
 // hatches and symbol instances, and the symbol blocks with their members. Members and parts go
 // through the shared writer, which scales them once; the model is only read.
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "drafting/symbol_class.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "entities/text_layout.h"
 #include "files/drawing/database.h"
 #include "files/dwgdxf/db_filler.h"
 #include "files/import_extras.h"
@@ -139,24 +140,47 @@ void DbFiller::addText(drawing::Handle owner, EntData* entity) {
         text->extrusion = normal;
     }
     text->position = drawing::wcsToOcs(text->extrusion, world);
-    appendWithProps(owner, entity, std::move(text));
-}
-
-void DbFiller::addGroupMember(drawing::Handle owner, EntData* member) {
-    // Members are hidden in the model (the group draws them); the shared writer takes them as
-    // they are, so nothing of the member is changed.
-    if (!member || member->IsDeleted(255) != 0)
+    const std::string content = source->GetText() ? source->GetText() : "";
+    if (!TextHasLineBreak(content.c_str())) {
+        appendWithProps(owner, entity, std::move(text));
         return;
-    addEntity(owner, member);
-}
-
-void DbFiller::addGroup(drawing::Handle owner, EntData* entity) {
-    auto* group = dynamic_cast<GroupClass*>(entity);
-    if (!group)
+    }
+    // A text of several lines: a multi-line text whose first baseline lies where the text's
+    // does (its lines one height apart, as the program lays them), or at R12 one text a line.
+    const drawing::Ocs ocs(text->extrusion);
+    const drawing::Vector3 baseline = ocs.xAxis * std::cos(text->rotation) + ocs.yAxis * std::sin(text->rotation);
+    const drawing::Vector3 up = text->extrusion.cross(baseline).normalized();
+    const std::vector<std::string> lines = SplitTextLines(content.c_str());
+    if (versionCode_ == 16) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            auto line = std::make_unique<drawing::Text>(*text);
+            line->textString = encodeText(lines[i], source->GetStyleFlags());
+            line->position = drawing::wcsToOcs(text->extrusion, world - up * (text->height * static_cast<double>(i)));
+            appendWithProps(owner, entity, std::move(line));
+        }
         return;
-    for (EntData* member : group->Members())
-        if (member != entity)
-            addGroupMember(owner, member);
+    }
+    auto multi = std::make_unique<drawing::MText>();
+    multi->extrusion = text->extrusion;
+    multi->textHeight = text->height;
+    multi->attachment = 1;  // top left: the first line's top one height above its baseline
+    multi->location = world + up * text->height;
+    multi->direction = baseline;
+    multi->lineSpacingStyle = 2;
+    multi->lineSpacingFactor = 0.6;  // of the default 5/3 heights: one height
+    const bool underline = source->GetStyleFlags() == kUnderlineStyle;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            multi->contents += "\\P";
+        std::string part;
+        for (char c : encodeText(lines[i], 0)) {
+            if (c == '\\' || c == '{' || c == '}')
+                part += '\\';
+            part += c;
+        }
+        multi->contents += underline ? "\\L" + part + "\\l" : part;
+    }
+    appendWithProps(owner, entity, std::move(multi));
 }
 
 void DbFiller::addDrawingView(drawing::Handle owner, EntData* entity) {

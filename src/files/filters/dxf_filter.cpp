@@ -41,10 +41,11 @@ constexpr uint32_t kFallbackText = 3204, kFallbackTitle = 3205;
 // The program's question box: two answers, the second the default.
 constexpr int32_t kQuestionStyle = 0x104;
 
-// The DWG versions the program writes, one bit per version index: R13, R14, R2000, R2004 and
-// R2007 (R12 has no DWG writer; an index stored as 0 writes R13). A version whose bit is clear is
-// left out of the DWG version list (the stored index keeps its meaning).
-constexpr uint32_t kDwgVersionsWritten = 0b111110;
+// The DWG versions the list offers, one bit per version index: R13, R14, R2000 and R2004, those
+// other programs' readers read whole (R12 has no DWG writer; an index stored as 0 writes R13; the
+// writer's R2007 is not offered until they read it). A version whose bit is clear is left out of
+// the DWG version list (the stored index keeps its meaning).
+constexpr uint32_t kDwgVersionsWritten = 0b011110;
 // The entry the DWG version list shows while the stored version is not among its entries.
 constexpr int32_t kDwgDefaultVersion = 3;
 

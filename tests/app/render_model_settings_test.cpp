@@ -29,22 +29,8 @@ int64_t RedPixels(const plat::Image& image) {
     return n;
 }
 
-// Pixels whose red or green stands well above the other two (lit lines are shaded, not pure).
-struct Hues {
-    int64_t red = 0, green = 0;
-};
-
-Hues CountHues(const plat::Image& image) {
-    Hues h;
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const int p = static_cast<int>(image.Pixel(x, y));
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            h.red += r > 50 && r > 2 * g && r > 2 * b;
-            h.green += g > 50 && g > 2 * r && g > 2 * b;
-        }
-    return h;
-}
+using road::CountHues;
+using road::Hues;
 
 class RenderModelSettings : public ProgramRoadTest {
 protected:

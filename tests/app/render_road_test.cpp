@@ -836,19 +836,12 @@ TEST_F(RenderRealRoad, WireframeLinesAsInTheRealProgram) {
     const std::string path = dir.file("wireframe.zd");
     WriteWireframeDocument(path);
     plat::Image frame;
-    int64_t red = 0, green = 0;
+    road::Hues hues;
     WhenStarted([&] {
         driver().Key('F', ui::kCtrl);
         Chain({[&] {
             gMainMenuBar->RunItemCommand(Cmd(139, 7));
-            const plat::Image client = ui::SnapshotClient(DocWindow());
-            for (int y = 0; y < client.Height(); ++y)
-                for (int x = 0; x < client.Width(); ++x) {
-                    const int p = static_cast<int>(client.Pixel(x, y));
-                    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                    red += r > 50 && r > 2 * g && r > 2 * b;
-                    green += g > 50 && g > 2 * r && g > 2 * b;
-                }
+            hues = road::CountHues(ui::SnapshotClient(DocWindow()));
             frame = FramePicture("wireframe_real_road.png");
             if (const char* grab = std::getenv("ZD_WIREFRAME_REAL_GRAB"))
                 CompareWithRealGrab(frame, grab);
@@ -859,8 +852,8 @@ TEST_F(RenderRealRoad, WireframeLinesAsInTheRealProgram) {
     EXPECT_EQ(Run(path), 0);
     ASSERT_FALSE(frame.IsNull());
     RENU_ResetModelRenderSettings();
-    EXPECT_EQ(green, 0) << "the lines wear the common colour, not their pens'";
-    EXPECT_GT(red, 5 * 200 * 4) << "five long lines, several pixels wide";
+    EXPECT_EQ(hues.green, 0) << "the lines wear the common colour, not their pens'";
+    EXPECT_GT(hues.red, 5 * 200 * 4) << "five long lines, several pixels wide";
 }
 
 TEST_F(RenderRealRoad, RaytracedAsInTheRealProgram) {

@@ -103,6 +103,7 @@ bool AskRegion(int32_t width, int32_t height, uint32_t insets[4]) {
 class CommandRenderer : public ViewRenderer {
 public:
     void Render(int32_t code, int16_t toFile, int16_t region) override { RENDER_MenuRender(code, toFile, region); }
+    int16_t Rerender(int32_t code) override { return RENDER_InteractiveRender(code); }
     bool RepaintsWindow(w32::HWND window) override {
         if (!window || window != g_shownWindow)
             return false;
@@ -290,7 +291,6 @@ bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset,
     dialog.PanStart = world.panStart, dialog.PanEnd = world.panEnd, dialog.PanInitial = world.panInitial;
     dialog.TiltSteps = static_cast<uint16_t>(std::clamp<int32_t>(world.tiltFrames, 0, 65535));
     dialog.TiltStart = world.tiltStart, dialog.TiltEnd = world.tiltEnd, dialog.TiltInitial = world.tiltInitial;
-    dialog.ObjectMovieOption = world.objectMovieOption;
     const SunSettings* sun = RENU_GetModelSunSettings(0);
     dialog.SunOn = sun && sun->is_on ? 1 : 0;
     char text[80] = "";
@@ -318,10 +318,9 @@ bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset,
         dialog.GetPoint1(&choice->eye);
         dialog.GetPoint2(&choice->target);
         choice->viewAngle = dialog.ViewAngle;
-        world.objectMovieOption = dialog.ObjectMovieOption;
         return true;  // the movie writer asks for the movie's file
     }
-    if (choice->kind == 23 || !KindIsWritten(choice->kind)) {
+    if (!KindIsWritten(choice->kind)) {
         RunMessageBox(Menu_Text(kKindNotWritten).c_str(), Menu_Text(3752).c_str(), 0);
         return false;
     }
@@ -362,7 +361,7 @@ int16_t RENDER_DisableMenus(int32_t code) {
 
 int16_t RENDER_InteractiveRender(int32_t code) {
     RenderWorld* world = RENDER_AppWorld();
-    if (!world || code < 7 || code > 10)
+    if (!world || code < 7 || code > 12)
         return 0;
     if (RENDER_IsRendering()) {
         ++g_refused;

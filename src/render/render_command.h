@@ -18,7 +18,7 @@ void RENDER_AddSceneContents(RenderWorld& world, int16_t objectsAndLights);
 // last image shown again), or around a render to a file. Answer whether the bar has menus.
 int16_t RENDER_EnableMenus(int32_t code, int16_t region);
 int16_t RENDER_DisableMenus(int32_t code);
-// An interactive re-render of the active view with render choice 7 to 10: the first with a
+// An interactive re-render of the active view with render choice 7 to 12: the first with a
 // code builds the scene and renders it (answers 1); asked again with the same code over the
 // picture it drew, the render style runs again over the scene the renderer kept (2). 0 for
 // another code, without a world or while a render runs.

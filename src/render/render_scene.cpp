@@ -2,6 +2,7 @@
 // primitive kept with its entity and reused until the entity changes.
 #include "render/render_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -129,11 +130,25 @@ void SetSwitches(LiHandle primitive, const RenderPrimitiveFlags& f) {
     LiPrimitiveSetBackDrop(primitive, f.backdrop);
 }
 
-// The pen weight of a curve as whole pixels, at least 1 (a width in model units counts as 1).
-uint32_t LineWeight(EntData* curve) {
-    const float weight = curve->Header.lineStyle.GetWeight();
-    const uint32_t pixels = weight >= 0 ? static_cast<uint32_t>(weight) : 1u;
+// The model's wireframe settings when they are in force for line geometry (null otherwise).
+const WireframeSettings* LineSettings() {
+    const WireframeSettings* wire = RENU_GetModelWireframeSettings(0);
+    return wire && wire->_is_on && wire->wireframe_is_on ? wire : nullptr;
+}
+
+// A weight as whole pixels, at least 1 (a width in model units, below 0, counts as 1).
+uint32_t Pixels(float weight) {
+    const uint32_t pixels = weight >= 0 ? static_cast<uint32_t>(std::min(weight, 1000.0f)) : 1u;
     return pixels == 0 ? 1u : pixels;
+}
+
+// The width a curve renders with: the wireframe settings' common width when they override it,
+// else its own pen weight.
+uint32_t LineWeight(EntData* curve) {
+    const WireframeSettings* wire = LineSettings();
+    if (wire && wire->use_common_line_weight)
+        return Pixels(wire->common_line_weight);
+    return Pixels(curve->Header.lineStyle.GetWeight());
 }
 
 void SetLineWeight(LiHandle primitive, EntData* curve) {
@@ -318,8 +333,8 @@ RenderPrimitiveFlags Switches(const qenRenderProps* props, bool curveLike) {
         f.twoSided = props->doubleSided ? 1 : 0;
         f.backdrop = props->backdrop;
     }
-    const WireframeGeometrySettings* wire = curveLike ? RENU_GetModelWireframeSettings(0) : nullptr;
-    if (wire && wire->_is_on && wire->wireframe_is_on) {
+    const WireframeSettings* wire = curveLike ? LineSettings() : nullptr;
+    if (wire) {
         f.castShadows = wire->shadow_cast;
         f.receiveShadows = wire->shadow_receive;
     }
@@ -334,10 +349,21 @@ int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle given, qenRende
     const bool curveLike = RENDER_EntityClass(entity) == 1;
     RGB8 colour;
     entity->GetEffectivePen(&colour);
+    // The wireframe settings' common line colour stands for the curve's pen and its own
+    // material: the curve wears the default material in that colour, taken as it is (a
+    // black chosen there is meant black).
+    const WireframeSettings* wire = curveLike ? LineSettings() : nullptr;
+    const bool commonColour = wire && wire->use_common_line_colour;
     qenRenderMaterial* material = nullptr;
     LiHandle handle = 0;
     if (world.useMaterials && given) {
         handle = given;
+    } else if (commonColour) {
+        const RGB8 line = wire->GetLineColour();
+        material = RENDER_DefaultMaterial(line);
+        if (material && material->UsesEntityColour())
+            material->SetEntityColour(line, 0);
+        handle = material ? material->GetMaterialHandle() : BuiltInDefault(line);
     } else {
         // An entity that carries decals gets a material of its own for good: the shared
         // default material would carry its decals onto every other entity wearing it.

@@ -74,8 +74,6 @@ public:
     double panStart = 0.0, panEnd = 360.0, panInitial = 0.0;
     int16_t tiltFrames = 19;
     double tiltStart = -90.0, tiltEnd = 90.0, tiltInitial = 0.0;
-    // The Render to File dialog's object movie option, kept for the next object movie.
-    int16_t objectMovieOption = 0;
     rt::LiHandle styleShader = 0;
 
     // ---- camera ----

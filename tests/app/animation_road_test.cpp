@@ -129,7 +129,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             ++movieDialogs;
             EXPECT_EQ(dialog->FileKind, kind);
-            EXPECT_EQ(dialog->OfferedRows(), 12);
+            EXPECT_EQ(dialog->OfferedRows(), 11);
             EXPECT_EQ(dialog->AddedHeight(), qenRenFileDlgC::AddedHeightOf(kind));
             char width[32] = "";
             GetWindowTextA(d->FindControl(qenRenFileDlgC::kWidth)->GetSysObj(), width, sizeof width);

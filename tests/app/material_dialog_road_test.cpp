@@ -37,6 +37,7 @@
 #include "model/gei_entity.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
+#include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
@@ -465,6 +466,21 @@ TEST_F(MaterialDialogRoad, ThePreviewShowsTheEditedColourAndTheModelWindowRender
                                     << "the model window shows the red block";
                                 EXPECT_LT(Mean(after, middle, 20, 8), 40.0);
                                 EXPECT_TRUE(BlockColour().Equals(before_)) << "the material is its own again";
+                                // The interactive re-render: the scene built for the mode stays
+                                // and the style runs again, with the colour edited since.
+                                RenderWorld* world = RENDER_AppWorld();
+                                ASSERT_NE(world, nullptr);
+                                EXPECT_EQ(world->interactiveCode, 7);
+                                const rt::LiHandle object = world->interactiveObject;
+                                for (auto [id, text] : {std::pair{ColorCtlPage::kRedEdit, "0"},
+                                                        std::pair{ColorCtlPage::kGreenEdit, "255"}})
+                                    SetWindowTextA(dialog->FindControl(id)->GetSysObj(), text);
+                                SendMessageA(dialog->FindControl(D::kPreview)->GetSysObj(), BM_CLICK, 0, 0);
+                                const plat::Image green = ui::SnapshotClient(DocWindow());
+                                EXPECT_EQ(world->interactiveObject, object) << "the scene was kept";
+                                EXPECT_GT(Mean(green, middle, 20, 8), Mean(green, middle, 20, 16) + 20)
+                                    << "the model window shows the green block";
+                                EXPECT_TRUE(BlockColour().Equals(before_));
                                 rendered = true;
                                 // A decal's base colour: the shader page opens a nested dialog
                                 // of the colour shader, while the owner waits.

@@ -8,9 +8,10 @@
 # 0 and 0 (the dialog-relative points the headless run prints, "road: ..."). A second and a
 # half later the automatic preview has rendered: the dialog is dumped by itself and its preview
 # must be red in the middle; Render in Model and Preview then render the model window, whose
-# grab must show the red block; the prototype "decal", its argument "base colour" and the shader
-# page's button open the nested shader dialog, which is cancelled; Cancel. The headless road then compares its own picture of the
-# preview with the dump. Both put "isa=sse2" in their Render.ini, so that both trace alike.
+# grab must show the red block; green typed in its place and Preview again re-render the kept
+# scene, whose grab must show the green block; the prototype "decal", its argument "base colour"
+# and the shader page's button open the nested shader dialog, which is cancelled; Cancel. The
+# headless road then compares its own picture of the preview with the dump. Both put "isa=sse2" in their Render.ini, so that both trace alike.
 #   tests/app/real_material_preview_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 TEST='MaterialDialogRoad.ThePreviewShowsTheEditedColourAndTheModelWindowRendersIt'
@@ -80,6 +81,19 @@ real_sync 60
 sleep 1
 real_sync 60
 real_grab "$OUT/material_preview_model_real.png"
+# Green in place of red, and Preview again: the interactive re-render runs the style again over
+# the scene it kept, in the new colour.
+for field in "$RX $RY 0" "$GX $GY 255"; do
+    read -r fx fy value <<<"$field"
+    click "$fx" "$fy"
+    X key ctrl+a
+    X type "$value"
+done
+click "$VX" "$VY"  # Preview
+real_sync 60
+sleep 1.5
+real_sync 60
+real_grab "$OUT/material_preview_model_green_real.png"
 # A decal's base colour: its button opens the nested shader dialog, which is cancelled.
 click "$DPX" "$DPY"  # the prototype "decal"
 click "$BCX" "$BCY"  # the argument "base colour"
@@ -97,7 +111,7 @@ real_quit n
 real_closed_cleanly || real_fail "the program did not close cleanly"
 # The preview's middle in the dialog's dump, and the block in the model window: red.
 PYTHONPATH=tools python3 - "$OUT/material_preview_real.png" "$OUT/material_preview_model_real.png" \
-    "$DX" "$DY" "$DIALOG_WIDTH" "$DIALOG_HEIGHT" <<'PY'
+    "$DX" "$DY" "$DIALOG_WIDTH" "$DIALOG_HEIGHT" "$OUT/material_preview_model_green_real.png" <<'PY'
 import sys
 dx, dy, dw, dh = (int(v) for v in sys.argv[3:7])
 from png_rows import read_rows
@@ -126,6 +140,19 @@ for y in range(100, 900, 4):
 if reds < 200:
     sys.exit('the model window shows no red block (%d red samples)' % reds)
 print('the model window shows the red block (%d red samples)' % reds)
+rows, bpp = read_rows(sys.argv[7])
+greens = 0
+for y in range(100, 900, 4):
+    row = rows[y]
+    for x in range(100, 1200, 4):
+        if dx - 8 <= x <= dx + dw + 8 and dy - 30 <= y <= dy + dh + 8:
+            continue
+        r, g, b = row[x * bpp:x * bpp + 3]
+        if g > 120 and r < 50 and b < 50:
+            greens += 1
+if greens < 200:
+    sys.exit('the re-render shows no green block (%d green samples)' % greens)
+print('the re-render shows the green block (%d green samples)' % greens)
 PY
 real_twin test_app "$TEST" ZD_MATPREV_REAL_DIALOG="$OUT/material_preview_real.png"
-real_done "the material dialog's preview shows the edited colour as headless, and Render in Model shows it in the model window"
+real_done "the material dialog's preview shows the edited colour as headless, and Render in Model shows it and a second colour in the model window"

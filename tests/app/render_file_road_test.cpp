@@ -1,7 +1,7 @@
 // Render > Render to File in the running program on the headless host: a bitmap at the
 // window's size equals the render into the window, a TIFF of 320 x 200 is what `file` reads,
-// the result is opened when asked, a folder that does not exist and the LightWorks format are
-// told to the user; Render > Sun Light Settings places the sun so that a block's shadow falls
+// the result is opened when asked, a folder that does not exist is told to the user and the
+// LightWorks format is not offered; Render > Sun Light Settings places the sun so that a block's shadow falls
 // north at noon in June and longer in December.
 #include <gtest/gtest.h>
 
@@ -151,9 +151,9 @@ protected:
 TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
     InstallLanguage();
     const std::string bmp = dir.file("scene.bmp"), tif = dir.file("scene.tif");
-    const std::string missing = dir.file("no such folder/scene.bmp"), lwi = dir.file("scene.lwi");
+    const std::string missing = dir.file("no such folder/scene.bmp");
     plat::Image window;
-    bool first = false, second = false, third = false, fourth = false, box1 = false, box2 = false;
+    bool first = false, second = false, third = false, box1 = false;
     bool epsSeen = false, jpgSeen = false;
     const std::string eps = dir.file("scene.eps"), jpg = dir.file("scene.jpeg");
     std::vector<std::string> told;
@@ -209,7 +209,12 @@ TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
                    // Encapsulated PostScript and JPEG at sizes of their own.
                    renderToFile([&] { session.dialogs().ScriptSave(eps); },
                                 Answer("Render to File", [&](qenDialog* d) {
-                                    Pick(d, qenRenFileDlgC::kFormat, 5);
+                                    std::string item;
+                                    auto* formats = dynamic_cast<qenDropDownControl*>(d->FindControl(qenRenFileDlgC::kFormat));
+                                    ASSERT_NE(formats, nullptr);
+                                    formats->GetItemText(4, &item);
+                                    EXPECT_EQ(item, "eps (Encapsulated Postscript)") << "no LightWorks row before it";
+                                    Pick(d, qenRenFileDlgC::kFormat, 4);
                                     Press(d, qenRenFileDlgC::kLock);
                                     Type(d, qenRenFileDlgC::kWidth, "160");
                                     Type(d, qenRenFileDlgC::kHeight, "100");
@@ -235,15 +240,6 @@ TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
                        Answer("MessageBox", [&](qenDialog* d) { told.push_back(Text(d, kMsgBoxMessageId)); }, &box1));
                },
                [&] {
-                   // The LightWorks format stays listed; the renderer says it cannot write it.
-                   renderToFile(
-                       [&] {
-                           driver().OnIdle(Answer("Render to File",
-                                                  [&](qenDialog* d) { Pick(d, qenRenFileDlgC::kFormat, 4); }, &fourth));
-                       },
-                       Answer("MessageBox", [&](qenDialog* d) { told.push_back(Text(d, kMsgBoxMessageId)); }, &box2));
-               },
-               [&] {
                    SetDocumentModified(true);
                    QuitWithoutSaving();
                }});
@@ -252,7 +248,6 @@ TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
     EXPECT_TRUE(third);
-    EXPECT_TRUE(fourth);
 
     // The bitmap equals the render into the window.
     const plat::Image picture = plat::Image::Load(bmp);
@@ -289,12 +284,10 @@ TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
     EXPECT_EQ(jpeg.Width(), 200);
     EXPECT_EQ(jpeg.Height(), 120);
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_FALSE(std::filesystem::exists(lwi));
-    EXPECT_TRUE(box1 && box2);
-    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(box1);
+    ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("could not be written"), std::string::npos) << told[0];
     EXPECT_NE(told[0].find("no such folder"), std::string::npos) << told[0];
-    EXPECT_NE(told[1].find("LightWorks"), std::string::npos) << told[1];
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "renderdata/sun_settings.h"
+#include "renderdata/wireframe_settings.h"
 #include "curves/line_class.h"
 #include "drafting/pict_class.h"
 #include "curves/point_class.h"
@@ -796,6 +797,63 @@ TEST_F(RenderRealRoad, REAL_WritesThePictureDocument) {
     ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
     delete gDocument;
     gDocument = nullptr;
+}
+
+// Five green lines under the model's wireframe settings with the common line colour (red) and
+// width (six pixels) switched on: the document of tests/app/real_wireframe_render_road.sh.
+void WriteWireframeDocument(const std::string& path) {
+    ASSERT_TRUE(KernelStart());
+    Document_CreateActive();
+    for (int i = -2; i <= 2; ++i) {
+        auto* line = new LineClass(Pt3D(-4, i, 0), Pt3D(4, i, 0));
+        line->Header.lineStyle.color = RGB8(0, 200, 0);
+        DocEntities()->Add(line);
+    }
+    WireframeSettings* wire = RENU_GetModelWireframeSettings(1);
+    wire->_is_on = 1;
+    wire->wireframe_is_on = 1;
+    wire->edges_is_on = 0;
+    wire->use_common_line_colour = 1;
+    wire->common_line_colour = RGB8(230, 0, 0);
+    wire->use_common_line_weight = 1;
+    wire->common_line_weight = 6.0f;
+    ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+    delete gDocument;
+    gDocument = nullptr;
+    RENU_ResetModelRenderSettings();
+}
+
+TEST_F(RenderRealRoad, REAL_WritesTheWireframeDocument) {
+    const char* out = std::getenv("ZD_WIREFRAME_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "only for tests/app/real_wireframe_render_road.sh";
+    WriteWireframeDocument(out);
+}
+
+// The lines of the wireframe document ray traced: red and wide as the settings stored with
+// the document ask, as in the real program's grab (ZD_WIREFRAME_REAL_GRAB).
+TEST_F(RenderRealRoad, WireframeLinesAsInTheRealProgram) {
+    const std::string path = dir.file("wireframe.zd");
+    WriteWireframeDocument(path);
+    plat::Image frame;
+    road::Hues hues;
+    WhenStarted([&] {
+        driver().Key('F', ui::kCtrl);
+        Chain({[&] {
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));
+            hues = road::CountHues(ui::SnapshotClient(DocWindow()));
+            frame = FramePicture("wireframe_real_road.png");
+            if (const char* grab = std::getenv("ZD_WIREFRAME_REAL_GRAB"))
+                CompareWithRealGrab(frame, grab);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(path), 0);
+    ASSERT_FALSE(frame.IsNull());
+    RENU_ResetModelRenderSettings();
+    EXPECT_EQ(hues.green, 0) << "the lines wear the common colour, not their pens'";
+    EXPECT_GT(hues.red, 5 * 200 * 4) << "five long lines, several pixels wide";
 }
 
 TEST_F(RenderRealRoad, RaytracedAsInTheRealProgram) {

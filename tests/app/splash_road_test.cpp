@@ -1,15 +1,23 @@
 // The splash and the About box in the running program on the headless host: the start-up
 // shows the splash (its picture, strip, name and version line where splash.ini's defaults put
 // them) and closes it before the main loop; Help > About shows the About box, and a click
-// outside its credits closes it.
+// outside its credits closes it; its Demos button opens the product demos dialog, whose Run
+// hands the chosen movie to the desktop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "common/ui/program_road.h"
+#include "dialogs/general/demo_dlg.h"
 #include "dialogs/general/splash.h"
+#include "platform/plat/services.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/dialog_class.h"
+#include "toolkit/qen_control.h"
 
 namespace zdtest {
 namespace {
@@ -79,6 +87,57 @@ TEST_F(SplashRoad, TheStartUpShowsTheSplashAndHelpAboutTheAboutBox) {
         CloseFrame();
     });
     EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SplashRoad, TheAboutBoxsDemosButtonOpensTheDemosDialog) {
+    InstallLanguage();
+    const std::string root = qenDemoDlgC::DemoFolder();
+    ASSERT_FALSE(root.empty());
+    std::filesystem::create_directories(root + "Common");
+    std::ofstream(root + "Common/tour.mov") << "movie";
+    bool demos = false;
+    WhenStarted([&] {
+        plat::ResetServices();
+        driver().Menu(142 * 256 + 128);
+        driver().OnIdle([&] {
+            qenSplashDlgC* about = Splash_Window();
+            ASSERT_NE(about, nullptr);
+            const HWND button = about->FindControl(qenSplashDlgC::kDemosButton)->GetSysObj();
+            EXPECT_TRUE(IsWindowVisible(button));
+            // The About box's loop ends first; then the demos dialog runs its own.
+            auto probe = std::make_shared<std::function<void()>>();
+            auto tries = std::make_shared<int>(0);
+            *probe = [&, probe, tries] {
+                qenDialog* d = nullptr;
+                const HWND top = Dlg_ModalTop();
+                auto* dialog = top && Win_GetWindowObject(top, &d) ? dynamic_cast<qenDemoDlgC*>(d) : nullptr;
+                if (!dialog && ++*tries < 50) {
+                    driver().Advance(20).OnIdle(*probe);
+                    return;
+                }
+                ASSERT_NE(dialog, nullptr) << "the demos dialog is the modal one";
+                EXPECT_EQ(Splash_Window(), nullptr) << "the About box made way";
+                char title[32] = "";
+                GetWindowTextA(top, title, sizeof title);
+                EXPECT_STREQ(title, "Demo");
+                EXPECT_EQ(dialog->Names(), std::vector<std::string>{"tour.mov"});
+                demos = true;
+                driver().OnIdle([&] {
+                    EXPECT_EQ(plat::OpenRequests(), std::vector<std::string>{root + "Common/tour.mov"})
+                        << "Run played the movie through the desktop";
+                    CloseFrame();
+                });
+                SendMessageA(d->FindControl(kIdOk)->GetSysObj(), BM_CLICK, 0, 0);
+                PostMessageA(d->GetSysObj(), WM_NULL, 0, 0);
+            };
+            driver().OnIdle(*probe);
+            SendMessageA(button, BM_CLICK, 0, 0);
+            PostMessageA(about->GetSysObj(), WM_NULL, 0, 0);  // the modal loop sees its end
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    std::filesystem::remove_all(root + "Common");
+    EXPECT_TRUE(demos);
 }
 
 }  // namespace

@@ -85,12 +85,12 @@ protected:
 TEST_F(RenderFileDlg, FormatRowsPresetsAndTheHeightEachFormatAdds) {
     {
         Dlg dialog(0, 1);
-        dialog.FileKind = 29;  // not among the seven rows offered without a preset
+        dialog.FileKind = 29;  // not among the six rows offered without a preset
         Show(&dialog);
         auto* list = dynamic_cast<qenDropDownControl*>(dialog.FindControl(Dlg::kFormat));
         int16_t count = 0;
         ASSERT_TRUE(list && list->GetItemCount(&count));
-        EXPECT_EQ(count, 7);
+        EXPECT_EQ(count, 6);
         int16_t row = -1;
         list->GetSelectedIndex(&row, nullptr, 0);
         EXPECT_EQ(row, 0);
@@ -107,9 +107,17 @@ TEST_F(RenderFileDlg, FormatRowsPresetsAndTheHeightEachFormatAdds) {
         auto* list = dynamic_cast<qenDropDownControl*>(dialog.FindControl(Dlg::kFormat));
         int16_t count = 0, row = -1;
         ASSERT_TRUE(list && list->GetItemCount(&count));
-        EXPECT_EQ(count, 12);
+        EXPECT_EQ(count, 11);
         list->GetSelectedIndex(&row, nullptr, 0);
-        EXPECT_EQ(row, 11);
+        EXPECT_EQ(row, 10);
+        // No row offers the LightWorks format, which nothing here writes.
+        for (int16_t i = 0; i < count; ++i) {
+            std::string item;
+            list->GetItemText(i, &item);
+            EXPECT_EQ(item.find("lwi"), std::string::npos) << item;
+        }
+        // The object movie has no option of its own to offer.
+        EXPECT_EQ(dialog.FindControl(115), nullptr);
         EXPECT_FALSE(w32::IsWindowEnabled(list->GetSysObj()));
         EXPECT_EQ(Text(&dialog, Dlg::kMovieGroup), "QuickTime Static Movie Settings");
         char title[80] = "";

@@ -1,4 +1,4 @@
-// The splash window and the About box.
+// The splash window and the About box (whose Demos button opens the product demos dialog).
 #include "dialogs/general/splash.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "dialogs/general/demo_dlg.h"
 #include "kernel/kernel_startup.h"
 #include "platform/plat/services.h"
 #include "platform/w32/gdi.h"
@@ -208,6 +209,7 @@ qenSplashDlgC::qenSplashDlgC(int16_t about, uint32_t flags, const SplashSettings
                                      R((w - 55) / 2, h + 78, (w + 55) / 2, h + 101)));
     AddControl(new qenPushBtnControl(this, kPathsButton, 0, "Show Paths",
                                      R(w - 187, h + 78, w - 105, h + 101)));
+    AddControl(new qenPushBtnControl(this, kDemosButton, 0, "Demos...", R(105, h + 78, 187, h + 101)));
     AddControl(new qenListControl(this, kPathsList, 0, R(5, 5, w - 10, h + 63), 0));
     HideItem(kPathsList);
     for (Rect16& r : areas_) {
@@ -262,6 +264,13 @@ void qenSplashDlgC::HandleItem(int32_t id, qenEvent* event) {
         }
         if (id == kPathsButton) {
             TogglePaths();
+            event->handled = 1;
+            return;
+        }
+        if (id == kDemosButton) {
+            demos_ = true;
+            Hide();
+            End(0);
             event->handled = 1;
             return;
         }
@@ -390,9 +399,12 @@ void Splash_Show(int16_t about) {
     gShown = true;
     gWindow->DoModal();
     if (gWindow->IsAbout()) {
+        const bool demos = gWindow->DemosAsked();
         delete gWindow;
         gWindow = nullptr;
         gShown = false;
+        if (demos)
+            DemoDlg_Run();
         return;
     }
     Splash_Pump();

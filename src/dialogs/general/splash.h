@@ -1,8 +1,9 @@
 // The splash window of the start-up and the About box of the Help menu: one window class that
 // shows the splash picture, the credits strip of the libraries the program is built on, the
 // user's name and company and the version line, laid out by splash.ini. The About box adds OK,
-// a "Show Paths" button (when splash.ini asks for it) with the list of the program's folders,
-// clickable credits that open the libraries' web pages, and the partner line.
+// a "Show Paths" button (when splash.ini asks for it) with the list of the program's folders, a
+// "Demos..." button that opens the product demos dialog, clickable credits that open the
+// libraries' web pages, and the partner line.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +54,7 @@ class qenListControl;
 
 class qenSplashDlgC : public qenDialog {
 public:
-    enum : int32_t { kOk = 98, kPathsButton = 102, kPathsList = 105 };
+    enum : int32_t { kOk = 98, kPathsButton = 102, kDemosButton = 103, kPathsList = 105 };
     static constexpr const char* kTitle = "Korvane-Dorrin Splash";
 
     qenSplashDlgC(int16_t about, uint32_t flags, const SplashSettings& settings);
@@ -63,6 +64,8 @@ public:
     bool IsAbout() const { return about_ != 0; }
     bool InCreditsMode() const { return credits_ != 0; }
     bool InPathsMode() const { return paths_ != 0; }
+    // The About box was closed by its Demos button: the product demos dialog follows.
+    bool DemosAsked() const { return demos_; }
     const SplashSettings& Settings() const { return settings_; }
     // The first credit area holding the point of the window, -1 for none.
     int AreaAt(int x, int y) const;
@@ -80,10 +83,12 @@ private:
     int16_t about_ = 0;
     int16_t credits_ = 0;
     int16_t paths_ = 0;
+    bool demos_ = false;
     Rect16 areas_[kSplashCreditAreas] = {};
 };
 
-// Shows the splash (0) or runs the About box (1); nothing while the command line holds "HIDE".
+// Shows the splash (0) or runs the About box (1), then the product demos dialog when the About
+// box's Demos button closed it; nothing while the command line holds "HIDE".
 void Splash_Show(int16_t about);
 // Repaints the splash at once (start-up runs without a message loop).
 void Splash_Pump();

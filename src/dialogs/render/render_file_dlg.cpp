@@ -162,14 +162,11 @@ qenRenFileDlgC::qenRenFileDlgC(int16_t presetKind, uint32_t styleFlags)
     SetItemText(kText1, Menu_Text(2901).c_str());
     SetItemText(kText2, Menu_Text(2903).c_str());
     // The rows of the QTVR movies, 24 pixels apart, fit the height their formats add (182 and
-    // 220); the object movie's option stands right of the tilt caption, whose line stops short
-    // of it, as the camera's line stops short of the view angle.
+    // 220); the camera's line stops short of the view angle.
     label(kCameraCaption, 2904, R(14, g + 64, 100, g + 80));
     AddControl(new qenBoxControl(this, kCameraLine, 0, R(104, g + 72, 196, g + 73)));
     label(kAngleLabel, 2905, R(200, g + 64, 280, g + 80));
     edit(kAngle, R(284, g + 60, 344, g + 82));
-    AddControl(new qenCheckBtnControl(this, kObjectOption, kTabStop | kGroupStart, Menu_Text(3753).c_str(),
-                                      R(200, g + 172, 344, g + 188)));
     const uint32_t xyz[3] = {2906, 2163, 2547};
     for (int row = 0; row < 2; ++row) {
         const int32_t first = row ? kTargetFirst : kEyeFirst;
@@ -188,7 +185,7 @@ qenRenFileDlgC::qenRenFileDlgC(int16_t presetKind, uint32_t styleFlags)
     label(kPanCaption, 2909, R(14, g + 132, 60, g + 148));
     AddControl(new qenBoxControl(this, kPanLine, 0, R(60, g + 140, 344, g + 141)));
     label(kTiltCaption, 2912, R(14, g + 172, 60, g + 188));
-    AddControl(new qenBoxControl(this, kTiltLine, 0, R(60, g + 180, 196, g + 181)));
+    AddControl(new qenBoxControl(this, kTiltLine, 0, R(60, g + 180, 344, g + 181)));
     const uint32_t gridTexts[4] = {2907, 2910, 2911, 2372};
     for (int row = 0; row < 2; ++row) {
         const int32_t first = row ? kTiltFirst : kPanFirst;
@@ -325,8 +322,6 @@ void qenRenFileDlgC::OnInit() {
     if (auto* lock = dynamic_cast<qenCheckBtnControl*>(FindControl(kLock)))
         lock->SetCheck(AspectRatio > 0 ? 1 : 0);
     EnableItem(kLock, AspectRatio != 0 ? 1 : 0);
-    if (auto* option = dynamic_cast<qenCheckBtnControl*>(FindControl(kObjectOption)))
-        option->SetCheck(ObjectMovieOption ? 1 : 0);
     SetItemUInt(kPanFirst + 1, PanSteps);
     SetItemUInt(kTiltFirst + 1, TiltSteps);
     WriteNumber(kPanFirst + 3, PanStart);
@@ -386,7 +381,6 @@ void qenRenFileDlgC::UpdateForFileKind(bool force) {
         ShowItem(id, l.objectRows);
     for (int32_t id = kTiltCaption; id < kTiltFirst + 8; ++id)
         ShowItem(id, l.objectRows);
-    ShowItem(kObjectOption, l.objectRows);
     for (int32_t id : {kFramesLabel, kFrames, kSun, kSunButton})
         ShowItem(id, l.frames);
     // The static movie puts the frame count and the sun below the camera rows.
@@ -511,8 +505,6 @@ void qenRenFileDlgC::UpdateOkState() {
 }
 
 void qenRenFileDlgC::OnOK() {
-    if (auto* option = dynamic_cast<qenCheckBtnControl*>(FindControl(kObjectOption)))
-        ObjectMovieOption = option->IsChecked() ? 1 : 0;
     {
         IniFile ini(GetIniFileName(nullptr, 0), true);
         ini.SetBOOL(kSection, kOpenKey, OpenResult != 0);
@@ -573,9 +565,6 @@ void qenRenFileDlgC::HandleItem(int32_t id, qenEvent* event) {
             handled = true;
         } else if (id == kOpenResult) {
             OpenResult = on;
-            handled = true;
-        } else if (id == kObjectOption) {
-            ObjectMovieOption = on;
             handled = true;
         }
     } else if (event->group == kEvGroupPushBtn && event->reason == kEvPushed) {

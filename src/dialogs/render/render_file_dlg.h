@@ -11,8 +11,10 @@
 class qenInputSet;
 class qenInputSetXYZ;
 
-// The format rows: 12 file kinds in list order; a dialog without a preset offers the first 7.
-constexpr int16_t kRenderFileKinds[12] = {19, 20, 21, 22, 23, 12, 28, 29, 39, 40, 41, 65};
+// The format rows: 11 file kinds in list order; a dialog without a preset offers the first 6
+// (the pictures and the panorama movie). LightWorks images (kind 23) are not offered: nothing
+// on this system writes or reads them.
+constexpr int16_t kRenderFileKinds[11] = {19, 20, 21, 22, 12, 28, 29, 39, 40, 41, 65};
 // The largest side and the largest number of pixels a picture may have.
 constexpr int32_t kRenderFileMaxSide = 32768;
 constexpr int64_t kRenderFileMaxPixels = int64_t{1} << 28;
@@ -22,7 +24,7 @@ public:
     enum : int32_t {
         kStyle = 101, kFormat = 102, kWidth = 103, kHeight = 104, kLock = 105, kMovieGroup = 106,
         kText1Label = 107, kText1 = 108, kText2Label = 109, kText2 = 110, kCameraCaption = 111,
-        kCameraLine = 112, kAngleLabel = 113, kAngle = 114, kObjectOption = 115,
+        kCameraLine = 112, kAngleLabel = 113, kAngle = 114,
         kEyeFirst = 116,     // 116-121: eye X, Y, Z label and field pairs
         kTargetFirst = 122,  // 122-127: target
         kFramesLabel = 128, kFrames = 129, kPanCaption = 130, kPanLine = 131,
@@ -32,7 +34,7 @@ public:
         kSun = 150, kSunButton = 151, kOpenResult = 152
     };
 
-    // preset 0 offers 7 formats; any other offers 12, selects it and disables the list.
+    // preset 0 offers 6 formats; any other offers 11, selects it and disables the list.
     qenRenFileDlgC(int16_t presetKind, uint32_t styleFlags);
     ~qenRenFileDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
@@ -43,7 +45,6 @@ public:
     int32_t ImageHeight = 1024;
     double AspectRatio = 1.0;  // > 0 locked, < 0 its magnitude unlocked, 0 unknown
     double ViewAngle = 55.0;
-    int16_t ObjectMovieOption = 0;
     int32_t FrameCount = 10;
     Pt3D CameraEye{0, 0, 0};     // document units
     Pt3D CameraTarget{0, 0, 0};  // document units
@@ -72,7 +73,7 @@ public:
     bool IsCameraValid();
     void UpdateOkState();
 
-    int16_t OfferedRows() const { return preset_ ? 12 : 7; }
+    int16_t OfferedRows() const { return preset_ ? 11 : 6; }
     // The height the current format adds to the base size; the base size.
     int16_t AddedHeight() const { return added_; }
     Size16 BaseSize() const { return base_; }

@@ -399,16 +399,12 @@ void qenRenderMaterialDlgC::RenderInModel() {
         }
     SwapIntoModel swap(shaderMode_ ? nullptr : target, workMaterial_.get(), shaderMode_ ? shaderTarget : nullptr,
                        workShader_.get());
+    // The render command's interactive re-render: the scene is built for the first render of
+    // a mode, later ones run the style again over the picture the window shows.
     View_SetDynamicMode(1, 1);
-    RenderWorld* app = RENDER_AppWorld();
-    if (app && app->StartInteractive(mode)) {
-        ren2_MenuRender(mode, 0, 0);
-    } else if (app) {
-        app->RefreshDriver();
-        app->ExecuteRenderStyle();
-    }
+    ren2_InteractiveRender(mode);
     View_SetDynamicMode(0, 1);
-    if (app)
+    if (RenderWorld* app = RENDER_AppWorld())
         app->RefreshDriver();
 }
 

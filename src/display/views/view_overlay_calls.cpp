@@ -24,6 +24,7 @@ ViewRenderer* View_InstallRenderer(ViewRenderer* renderer) {
 }
 
 void ren2_MenuRender(int32_t code, int16_t toFile, int16_t region) { View_Renderer().Render(code, toFile, region); }
+int16_t ren2_InteractiveRender(int32_t code) { return View_Renderer().Rerender(code); }
 bool SunGlyphShown() {
     const SunSettings* sun = RENU_GetModelSunSettings(0);
     return sun && sun->draw_compass && sun->is_on;

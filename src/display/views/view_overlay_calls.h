@@ -17,6 +17,8 @@ void RENDER_DrawDisplayMode(int16_t mode);
 // Renders the active view in a render choice (1-6, -1), into a file or over a dragged region
 // (display/views/view_renderer.h).
 void ren2_MenuRender(int32_t code, int16_t toFile = 0, int16_t region = 0);
+// The interactive re-render of a choice 7 to 12 (ViewRenderer::Rerender).
+int16_t ren2_InteractiveRender(int32_t code);
 // Whether the model's sun settings ask for the sun glyph.
 bool SunGlyphShown();
 // A text drawn in the stroke font (32000) belongs to the depth-tested scene.

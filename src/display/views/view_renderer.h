@@ -10,6 +10,14 @@ class ViewRenderer {
 public:
     virtual ~ViewRenderer() = default;
     virtual void Render(int32_t /*code*/, int16_t /*toFile*/, int16_t /*region*/) {}
+    // An interactive re-render in a choice of 7 to 12 (the render material dialog's render in
+    // the model window): the scene built once, then the style run again over it. Answers 0
+    // when nothing rendered, 1 after a new build, 2 after the style ran again. Without a
+    // renderer of its own it renders anew.
+    virtual int16_t Rerender(int32_t code) {
+        Render(code, 0, 0);
+        return 1;
+    }
     // A paint of the window: true when the renderer drew it (the tiles of a running render,
     // or the rendered picture the window shows), so the view is not drawn over it.
     virtual bool RepaintsWindow(w32::HWND /*window*/) { return false; }

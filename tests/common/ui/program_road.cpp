@@ -66,6 +66,18 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
+Hues CountHues(const plat::Image& image) {
+    Hues h;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t p = image.Pixel(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            h.red += r > 50 && r > 2 * g && r > 2 * b;
+            h.green += g > 50 && g > 2 * r && g > 2 * b;
+        }
+    return h;
+}
+
 bool WriteRenderIni(const std::string& extra) {
     std::string ini;
     FILE_GetIniFilePath(ini, 2, 7);

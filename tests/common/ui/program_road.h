@@ -56,6 +56,12 @@ void ExpectLikeGrab(const plat::Image& frame, const std::string& grabFile, int l
                     const std::string& what = std::string());
 // Whether two colours differ by at most `tolerance` in each of red, green and blue.
 bool Near(uint32_t a, uint32_t b, int tolerance);
+// The pixels whose red, or green, stands well above the other two channels (lit, shaded
+// lines are not of one pure colour).
+struct Hues {
+    int64_t red = 0, green = 0;
+};
+Hues CountHues(const plat::Image& image);
 // The renderer's settings file (Render.ini) of a road: the plain x86 device ("isa=sse2") that the
 // headless run and its real twin both render with, then `extra` lines. False when it cannot be
 // written.

@@ -121,6 +121,9 @@ public:
     void KeepOnScreen();
     int16_t Collapse();
     int16_t Expand();
+    // The placement kept while the dialog stood collapsed: a shown, collapsed dialog gets its
+    // full rectangle back and is no longer collapsed; 0 when there was none to apply.
+    int16_t ApplyPendingPlacement();
     int16_t ResizeWithEvents(Size16 size);
     // The base handler's answers to moving (snap) and sizing (limits).
     int16_t SnapMovingRect(Rect16* rect);

@@ -133,6 +133,9 @@ public:
     // ---- state ----
     int16_t IsOpen() const { return open_; }
     int16_t IsEnded() const { return ended_; }
+    // While the dialog runs a modal loop of its own: its modal run, its input sets or one of
+    // its message boxes.
+    int16_t RunsModalLoop() const { return modalLoops_ > 0 ? 1 : 0; }
     int16_t GetResult() const { return result_; }
     uint32_t GetOption() const { return option_; }
     const char* GetIniName() const { return iniName_.empty() ? nullptr : iniName_.c_str(); }
@@ -162,6 +165,7 @@ private:
     int16_t ended_ = 1;
     int16_t result_ = 0;
     int16_t open_ = 0;
+    int16_t modalLoops_ = 0;
     std::vector<qenControl*> controls_;
     std::vector<qenInputSet*> inputSets_;
     qenInputSet* activeInputSet_ = nullptr;

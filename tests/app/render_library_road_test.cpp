@@ -4,8 +4,9 @@
 // alone, in one undo step that Edit > Undo takes back; a
 // material dropped on empty space records nothing; a background dropped anywhere sets the
 // model's background; the shipped logo decal dragged onto the block's face follows the face
-// and stays where it is dropped, linked to the block, in one undo step, while a decal drag ended with Escape
-// leaves nothing.
+// and stays where it is dropped, linked to the block, in one undo step, in the current pen's
+// colour, also with the drafting assistant switched off (the drag snaps to faces all the same),
+// while a decal drag ended with Escape leaves nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +21,10 @@
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
 #include "dialogs/render/render_library_dlg.h"
+#include "document/entity_defaults.h"
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
+#include "input/draft_asst.h"
 #include "menus/menu_bar.h"
 #include "renderdata/decal_host.h"
 #include "renderdata/render_decal.h"
@@ -243,9 +246,11 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
     InstallLanguage();
     BlockClass* block = nullptr;
     int decals = -1, decalsAfterEscape = -1, stepsOfEscape = -1, stepsOfDrop = -1;
-    bool linked = false, selectedAlone = false;
+    bool linked = false, selectedAlone = false, inPenColour = false, switchKept = false;
     double offFace = 1.0;
+    const RGB8 pen(200, 30, 40), was = gEntityDefaults.pen.GetColor();
     WhenStarted([&] {
+        gEntityDefaults.pen.SetColor(pen);
         IsoView();
         block = new BlockClass(Pt3D(-2, -2, -2), 4, 4, 4);
         DocEntities()->Add(block);
@@ -264,8 +269,11 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
             driver().OnIdle([&, p, cell, before] {
                 decalsAfterEscape = static_cast<int>(Live<qenRenderDecal>().size());
                 stepsOfEscape = DocUndo()->CountUndo() - before;
+                DraftAsst::SetFlag(1, 0);
                 DragFromPalette(p, cell, Below(PixelOf(Pt3D(0, 0, 2))));
                 driver().OnIdle([&, before] {
+                    switchKept = DraftAsst::GetFlag(1) == 0;
+                    DraftAsst::SetFlag(1, 1);
                     stepsOfDrop = DocUndo()->CountUndo() - before;
                     const auto live = Live<qenRenderDecal>();
                     decals = static_cast<int>(live.size());
@@ -274,6 +282,8 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
                         EntData* carrier = DECAL_Carrier(d);
                         linked = carrier == block;
                         selectedAlone = gSelect->GetCount() == 1 && gSelect->ItemEntity(0) == d;
+                        const RGB8 own = d->Header.lineStyle.GetColor();
+                        inPenColour = own.red == pen.red && own.green == pen.green && own.blue == pen.blue;
                         // On the face the pointer was over: the face's own point at the decal's place.
                         const DecalHost& host = RENDER_DecalHost();
                         Pt3D onFace, normal;
@@ -289,6 +299,7 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
         });
     });
     EXPECT_EQ(Run(), 0);
+    gEntityDefaults.pen.SetColor(was);
     EXPECT_EQ(decalsAfterEscape, 0);
     EXPECT_EQ(stepsOfEscape, 0);
     EXPECT_EQ(decals, 1);
@@ -296,6 +307,8 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
     EXPECT_TRUE(linked);
     EXPECT_TRUE(selectedAlone);
     EXPECT_LT(offFace, 1e-9) << "the decal's point lies on the face";
+    EXPECT_TRUE(inPenColour);
+    EXPECT_TRUE(switchKept) << "the user's assistant switch is left as it was";
 }
 
 // The headless twin of tests/app/real_render_library_road_drop.sh: the grey block document

@@ -10,7 +10,8 @@
 // peak memory of the two, each read alone in a process of its own (this program started again
 // with --memory=xde or --memory=import and the file), in turn round after round: the peak
 // resident memory (VmHWM) of each and the median of the rounds' ratios, to stay under 1.2.
-// Then the largest of the KiCad models among the test fixtures read the same two ways, in turn
+// Then the largest of the KiCad models among the test fixtures (or ZD_BENCH_KICAD_FILE) read the
+// same two ways, in turn
 // round after round (the median of the rounds' ratios, the best and the worst, and the load),
 // and a set of KiCad models (one folder of kicad-packages3d, `apt-get install
 // kicad-packages3d`) read by the peer and imported by the program file after file, in turn
@@ -527,7 +528,11 @@ void BM_FilletedMemoryAgainstXde(benchmark::State& state) {
 }
 BENCHMARK(BM_FilletedMemoryAgainstXde)->Unit(benchmark::kSecond)->Iterations(3);
 
+// The KiCad model of the single-file comparisons: ZD_BENCH_KICAD_FILE names another (such as
+// kicad-packages3d's PinSocket_2x07_P2.00mm_Horizontal.step, 860 kB), else the largest fixture.
 std::string KiCadFile() {
+    if (const char* file = std::getenv("ZD_BENCH_KICAD_FILE"))
+        return file;
     return std::string(ZD_SOURCE_DIR) + "/tests/fixtures/step/kicad/R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step";
 }
 

@@ -250,9 +250,10 @@ class Bits:
         self.RD(float(p[0]))
         self.RD(float(p[1]))
 
-    def H(self, code, handle):
-        # The code and the number of bytes in one byte, then the bytes, the highest first.
-        if self.handles is not None:
+    def H(self, code, handle, here=False):
+        # The code and the number of bytes in one byte, then the bytes, the highest first; in
+        # the handles' stream where the data has one, unless here (a handle value of the data).
+        if self.handles is not None and not here:
             self.handles.H(code, handle)
             return
         h = handle if isinstance(handle, int) else int(handle or "0", 16)
@@ -553,29 +554,38 @@ def crc64(data, seed=0):
     return c
 
 
-GF_EXP, GF_LOG = [0] * 512, [0] * 256
-_x = 1
-for _i in range(255):
-    GF_EXP[_i] = _x
-    GF_LOG[_x] = _i
-    _x <<= 1
-    if _x & 0x100:
-        _x ^= 0x11D
-for _i in range(255, 512):
-    GF_EXP[_i] = GF_EXP[_i - 255]
+def gf_tables(poly):
+    exp, log = [0] * 512, [0] * 256
+    x = 1
+    for i in range(255):
+        exp[i] = x
+        log[x] = i
+        x <<= 1
+        if x & 0x100:
+            x ^= poly
+    for i in range(255, 512):
+        exp[i] = exp[i - 255]
+    return exp, log
 
 
-def gf_mul(a, b):
-    return GF_EXP[GF_LOG[a] + GF_LOG[b]] if a and b else 0
+# The system pages' code (16 check bytes) over x^8 + x^6 + x^5 + x^3 + 1, the data pages' (4)
+# over x^8 + x^4 + x^3 + x^2 + 1; the generators' roots a^1 .. a^checks.
+GF = {16: gf_tables(0x169), 4: gf_tables(0x11D)}
+
+
+def gf_mul(a, b, checks):
+    exp, log = GF[checks]
+    return exp[log[a] + log[b]] if a and b else 0
 
 
 def rs_generator(checks):
+    exp, _ = GF[checks]
     g = [1]
     for i in range(checks):
         nxt = [0] * (len(g) + 1)
         for j, c in enumerate(g):
             nxt[j] ^= c
-            nxt[j + 1] ^= gf_mul(c, GF_EXP[i])
+            nxt[j + 1] ^= gf_mul(c, exp[i + 1], checks)
         g = nxt
     return g
 
@@ -584,14 +594,15 @@ RS_GEN = {16: rs_generator(16), 4: rs_generator(4)}
 
 
 def rs_block(data, checks):
-    """The 255-byte code word: the 255 - checks data bytes, then the remainder of
-    data(x) x^checks by the generator."""
+    """The 255-byte code word as the file holds it: the 255 - checks data bytes in order, then
+    the check bytes lowest coefficient first (the data taken from its last byte as the
+    highest coefficient)."""
     g = RS_GEN[checks]
     r = [0] * checks
-    for d in data:
+    for d in reversed(bytes(data)):
         fb = d ^ r[0]
-        r = [r[j + 1] ^ gf_mul(fb, g[j + 1]) for j in range(checks - 1)] + [gf_mul(fb, g[checks])]
-    return bytes(data) + bytes(r)
+        r = [r[j + 1] ^ gf_mul(fb, g[j + 1], checks) for j in range(checks - 1)] + [gf_mul(fb, g[checks], checks)]
+    return bytes(data) + bytes(reversed(r))
 
 
 def rs_interleaved(data, checks):
@@ -602,7 +613,57 @@ def rs_interleaved(data, checks):
     return bytes(coded[b][j] for j in range(255) for b in range(blocks))
 
 
-def r2007_compress(data):
+# The order of a literal run's bytes: output byte j of a piece of n bytes (runs are taken 32 bytes
+# at a time) is its stored byte LITERAL_ORDER[n - 1][j].
+LITERAL_ORDER = [
+    [0],
+    [1, 0],
+    [2, 1, 0],
+    [0, 1, 2, 3],
+    [4, 0, 1, 2, 3],
+    [5, 1, 2, 3, 4, 0],
+    [6, 5, 1, 2, 3, 4, 0],
+    [0, 1, 2, 3, 4, 5, 6, 7],
+    [8, 0, 1, 2, 3, 4, 5, 6, 7],
+    [9, 1, 2, 3, 4, 5, 6, 7, 8, 0],
+    [10, 9, 1, 2, 3, 4, 5, 6, 7, 8, 0],
+    [8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7],
+    [12, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7],
+    [13, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0],
+    [14, 13, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0],
+    [8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [9, 10, 11, 12, 13, 14, 15, 16, 8, 0, 1, 2, 3, 4, 5, 6, 7],
+    [17, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8, 0],
+    [18, 17, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [21, 20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [22, 21, 20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [26, 25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [29, 28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+    [30, 26, 27, 28, 29, 18, 19, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 14, 15, 16, 17, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0],
+    [24, 25, 26, 27, 28, 29, 30, 31, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7],
+]
+
+
+def literal_bytes(chunk):
+    """The stored form of literal bytes."""
+    out = bytearray()
+    for at in range(0, len(chunk), 32):
+        piece = chunk[at:at + 32]
+        stored = bytearray(len(piece))
+        for j, src in enumerate(LITERAL_ORDER[len(piece) - 1]):
+            stored[src] = piece[j]
+        out += stored
+    return bytes(out)
+
+
+def r2007_compress(data, matches=True):
     """The R2007 compression: a literal run opens (0x20 0 0 n for 1 to 7 bytes, else n - 8, 0x0F
     and a byte, 0xFF and words past 23 + 255), then matches, each closing on a byte whose low
     three bits count the literal bytes after it (longer runs take their own length opcode):
@@ -632,7 +693,7 @@ def r2007_compress(data):
             out[low_at] |= m
         else:
             length(m)
-        out.extend(data[a:b])
+        out.extend(literal_bytes(data[a:b]))
         after_match = False
 
     def length(m):
@@ -655,7 +716,7 @@ def r2007_compress(data):
 
     while pos < n:
         best, dist = 0, 0
-        if pos > 0 and pos + 3 <= n:
+        if matches and pos > 0 and pos + 3 <= n:
             cand = last.get(data[pos:pos + 3])
             if cand is not None and pos - cand <= 0xFFFF:
                 m = 0
@@ -687,10 +748,9 @@ def align8(b):
     return bytes(b) + bytes(-len(b) % 8)
 
 
-def r2007_system_page(data, compress):
-    packed = r2007_compress(data) if compress else b""
-    if not compress or len(packed) >= len(data):
-        packed = bytes(data)
+def r2007_system_page(data, matches):
+    # Always compressed (the page map in literal runs only, so that its size is known first).
+    packed = r2007_compress(data, matches)
     coded = align8(rs_interleaved(align8(packed) * 3, 16))
     return coded, len(packed), crc64(packed), crc64(data)
 
@@ -712,13 +772,14 @@ def r2007_container(sections, code_page=30, page_size=0x7400):
             coded = align8(rs_interleaved(align8(packed), 4))
             pages.append(coded)
             ids.append(len(pages))
-            smap += struct.pack("<6Q", i * page_size, len(pages), len(chunk), len(packed), crc64(packed), crc64(chunk))
+            smap += struct.pack("<7Q", i * page_size, len(packed), len(pages), len(chunk), len(packed), crc64(packed),
+                                crc64(chunk))
     coded, s_comp, s_crc_comp, s_crc = r2007_system_page(bytes(smap), True)
     pages.append(coded)
     section_map_id = len(pages)
     page_map_id = section_map_id + 1
     map_size = page_map_id * 16
-    own = len(align8(rs_interleaved(align8(bytes(map_size)) * 3, 16)))
+    own = len(align8(rs_interleaved(align8(r2007_compress(bytes(map_size), False)) * 3, 16)))
     pmap = b"".join(struct.pack("<Qq", len(p), k + 1) for k, p in enumerate(pages)) + struct.pack("<Qq", own, page_map_id)
     page_map_offset = sum(len(p) for p in pages)
     coded, p_comp, p_crc_comp, p_crc = r2007_system_page(pmap, False)
@@ -1992,6 +2053,10 @@ class Writer:
             d.BS(gv(dx, "standard_scale_type", 0))
             d.BD(gv(dx, "scale_factor", 1.0))
             d.BD2((gv(dx, "paper_image_origin_x", 0.0), gv(dx, "paper_image_origin_y", 0.0)))
+            if self.r2004():
+                d.BS(0)                       # R2004: the shade-plot mode (76)
+                d.BS(2)                       # the shade-plot resolution level (77)
+                d.BS(300)                     # the shade-plot custom DPI (78)
             # The layout.
             d.TV(gv(dx, "name", ""))
             d.BS(gv(dx, "taborder", 0))
@@ -2014,6 +2079,8 @@ class Writer:
                 d.BL(len(viewports))          # R2004: the layout's viewports (the list follows the handles)
                 view = gv(dx, "plot_view_name", "")
                 h.H(5, self.handle_of(self.doc.views, view) if view else 0)  # R2004: the plot view
+            if self.r2007():
+                h.H(4, 0)                     # R2007: the visual style
             h.H(4, hexh(gv(dx, "block_record_handle", "0")))  # the paper-space block record
             h.H(4, hexh(gv(dx, "viewport_handle", "0")))  # the last active viewport
             h.H(5, hexh(gv(dx, "base_ucs_handle", "0")))  # the base UCS
@@ -2110,8 +2177,8 @@ class Writer:
         nolinks = links is None or (self.r2000() and links == (me - 1, me + 1))
         if links is None:
             links = (0, 0)
-        if self.r2007():
-            nolinks = True                    # R2007: owners list what they hold, no links
+        if self.r2004():
+            nolinks = True                    # R2004: owners list what they hold, no links
         else:
             d.B(nolinks)                      # no links to the previous and next entity
         if self.r2004():
@@ -2564,13 +2631,29 @@ class Writer:
                 d.BD3((0, 1, 0))              # (112)
                 d.BD(0.0)                     # the UCS elevation (146)
                 d.BS(0)                       # the UCS ortho type (79)
+                if self.r2004():
+                    d.BS(0)                   # R2004: the shade-plot mode (170)
+                if self.r2007():
+                    d.B(1)                    # R2007: default lights (292)
+                    d.RC(1)                   # the default lighting type (282)
+                    d.BD(0.0)                 # brightness (141)
+                    d.BD(0.0)                 # contrast (142)
+                    d.BS(0)                   # the ambient colour: index 250 in its full form
+                    d.BL(0xC30000FA)
+                    d.RC(0)
                 for f in frozen:
                     h.H(5, f)                 # the frozen layers
                 h.H(5, hexh(gv(dx, "clipping_boundary_handle", "0")))  # the clip boundary (340)
-            h.H(5, 0)                         # the viewport's entity header: none
+            if not self.r2004():
+                h.H(5, 0)                     # up to R2000: the viewport's entity header
             if self.r2000():
                 h.H(5, 0)                     # the named UCS
                 h.H(5, 0)                     # the base UCS
+            if self.r2007():
+                h.H(4, 0)                     # R2007: the background
+                h.H(5, 0)                     # the visual style
+                h.H(5, 0)                     # the shade plot
+                h.H(3, 0)                     # the sun
         elif t == "LEADER":
             d.B(0)                            # unknown
             d.BS(gv(dx, "path_type", 0))      # (72)
@@ -2901,7 +2984,8 @@ class Writer:
         d.BL(0)
         if pre:
             d.BS(0)                           # R13, R14: unknown short
-        d.H(5, 0)                             # the current viewport entity header
+        if not self.r2004():
+            d.H(5, 0)                         # before R2004: the current viewport entity header
         for name in ["$DIMASO", "$DIMSHO"]:
             d.B(dv(name, 1))
         if pre:
@@ -2910,6 +2994,8 @@ class Writer:
             d.B(dv(name, 0))
         if pre:
             d.B(dv("$BLIPMODE", 0))
+        if self.r2004():
+            d.B(0)                            # R2004: undocumented
         for name in ["$USRTIMER", "$SKPOLY", "$ANGDIR", "$SPLFRAME"]:
             d.B(dv(name, 0))
         if pre:
@@ -2939,6 +3025,9 @@ class Writer:
         d.BS(dv("$PDMODE", 0))
         if pre:
             d.BS(dv("$PICKSTYLE", 1))
+        if self.r2004():
+            for _ in range(3):
+                d.BL(0)                       # R2004: three unknown longs
         for name, default in [("$USERI1", 0), ("$USERI2", 0), ("$USERI3", 0), ("$USERI4", 0), ("$USERI5", 0),
                               ("$SPLINESEGS", 8), ("$SURFU", 6), ("$SURFV", 6), ("$SURFTYPE", 6), ("$SURFTAB1", 6),
                               ("$SURFTAB2", 6), ("$SPLINETYPE", 6), ("$SHADEDGE", 3), ("$SHADEDIF", 70),
@@ -2954,15 +3043,20 @@ class Writer:
             d.BD(float(dv(name, default)))
         d.TV(dv("$MENU", "."))
         for name in ["$TDCREATE", "$TDUPDATE", "$TDINDWG", "$TDUSRTIMER"]:
+            if name == "$TDINDWG" and self.r2004():
+                for _ in range(3):
+                    d.BL(0)                   # R2004: three more unknown longs
             t = float(dv(name, 0.0))
             days = math.floor(t)
             d.BL(int(days))                   # the day
             d.BL(int(round((t - days) * 86400000)))  # milliseconds into the day
         d.CMC(dv("$CECOLOR", 256))
-        d.H(0, int(dv("$HANDSEED", "1"), 16))  # the next handle
+        d.H(0, int(dv("$HANDSEED", "1"), 16), here=True)  # the next handle, in the data
         d.H(5, self.handle_of(self.doc.layers, dv("$CLAYER", "0")))
         d.H(5, self.handle_of(self.doc.styles, dv("$TEXTSTYLE", "Standard")))
         d.H(5, self.handle_of(self.doc.linetypes, dv("$CELTYPE", "ByLayer")))
+        if self.r2007():
+            d.H(5, 0)                         # R2007: $CMATERIAL
         d.H(5, self.handle_of(self.doc.dimstyles, dv("$DIMSTYLE", "Standard")))
         d.H(5, hexh(root["ACAD_MLINESTYLE"]["Standard"].dxf.handle))  # $CMLSTYLE
         if r2000:
@@ -3018,6 +3112,11 @@ class Writer:
             d.BS(dv("$DIMTAD", 1))
             d.BS(dv("$DIMZIN", 8))
             d.BS(dv("$DIMAZIN", 0))
+            if self.r2007():
+                d.BD(dv("$DIMFXL", 1.0))      # R2007: DIMFXL, DIMJOGANG, DIMTFILL, DIMTFILLCLR
+                d.BD(dv("$DIMJOGANG", math.pi / 4))
+                d.BS(dv("$DIMTFILL", 0))
+                d.CMC(dv("$DIMTFILLCLR", 0))
         for name, default in [("$DIMTXT", 2.5), ("$DIMCEN", 2.5), ("$DIMTSZ", 0.0), ("$DIMALTF", 0.03937007874),
                               ("$DIMLFAC", 1.0), ("$DIMTVP", 0.0), ("$DIMTFAC", 1.0), ("$DIMGAP", 0.625)]:
             d.BD(float(dv(name, default)))
@@ -3046,17 +3145,21 @@ class Writer:
                 d.BS(dv(name, default))
             d.B(dv("$DIMUPT", 0))
             d.BS(dv("$DIMATFIT", 3))
+            if self.r2007():
+                self.header_dimvars_later(d, dv)
             d.H(5, self.handle_of(self.doc.styles, dv("$DIMTXSTY", "Standard")))
             for _ in range(4):
                 d.H(5, 0)                     # DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2: the default arrows
+            if self.r2007():
+                for _ in range(3):
+                    d.H(5, 0)                 # R2007: DIMLTYPE, DIMLTEX1, DIMLTEX2
             d.BS(dv("$DIMLWD", -2))
             d.BS(dv("$DIMLWE", -2))
-            if self.r2007():
-                self.header_dimvars_later(d, dv)
         for name in ["block_records", "layers", "styles", "linetypes", "views", "ucs", "viewports", "appids",
                      "dimstyles"]:
             d.H(3, tbl(name))                 # the control objects
-        d.H(3, 0)                             # the viewport entity headers' control: none
+        if not self.r2007():
+            d.H(3, 0)                         # up to R2004: the viewport entity headers' control
         d.H(5, hexh(root["ACAD_GROUP"].dxf.handle))
         d.H(5, hexh(root["ACAD_MLINESTYLE"].dxf.handle))
         d.H(3, hexh(root.dxf.handle))         # the named-object dictionary
@@ -3367,13 +3470,7 @@ class Writer:
             d.TV("")                          # DIMMZS
 
     def header_dimvars_later(self, d, dv):
-        d.BD(dv("$DIMFXL", 1.0))              # R2007: DIMFXL, DIMJOGANG, DIMTFILL, DIMTFILLCLR, DIMFXLON
-        d.BD(dv("$DIMJOGANG", math.pi / 4))
-        d.BS(dv("$DIMTFILL", 0))
-        d.CMC(dv("$DIMTFILLCLR", 0))
-        d.B(dv("$DIMFXLON", 0))
-        for _ in range(3):
-            d.H(5, 0)                         # DIMLTYPE, DIMLTEX1, DIMLTEX2
+        d.B(dv("$DIMFXLON", 0))               # R2007: DIMFXLON
         if self.r2010():
             d.B(0)                            # R2010: DIMTXTDIRECTION, DIMALTMZF, DIMALTMZS, DIMMZF, DIMMZS
             d.BD(0.0)

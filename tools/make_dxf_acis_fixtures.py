@@ -10,7 +10,8 @@ solids_<version>.dxf (R2000, R2004, R2010, R2013, R2018): a 3DSOLID of the block
 3DSOLID of the sphere of radius 1, a BODY of the block and a REGION of a 3 x 2 rectangle. ezdxf
 stores SAT text in groups 1 and 3 in its encoded form up to R2010 (R2000 and R2004 get save
 version 7.0, R2010 the ASM version 21800 that drawings from R2007 on carry) and SAB (ASM 21800)
-in the ACDSDATA section from R2013 on.
+in the ACDSDATA section from R2013 on. solids_r2013_bin.dxf is the binary twin of
+solids_r2013.dxf (its ACDSDATA records carry the group 101 of R2013 and later).
 
 hatches_r2000.dxf and hatches_r2010.dxf (whose spline edges always give their fit count): a
 hatch of a rectangle of four line edges with the pattern ANSI31 at scale 1 (one line family at
@@ -81,6 +82,7 @@ def main():
     folder, out = sys.argv[1], sys.argv[2]
     for version in SOLID_VERSIONS:
         solids(folder, version).saveas(os.path.join(out, "solids_%s.dxf" % version.lower()))
+    ezdxf.readfile(os.path.join(out, "solids_r2013.dxf")).saveas(os.path.join(out, "solids_r2013_bin.dxf"), fmt="bin")
     for version in ("R2000", "R2010"):
         hatches(version).saveas(os.path.join(out, "hatches_%s.dxf" % version.lower()))
 

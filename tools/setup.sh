@@ -15,9 +15,12 @@ ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev l
     desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info x11-utils libxcb1-dev)
 # The peers the tests read the program's files back with: FreeCAD (freecadcmd) for STEP, IGES
 # and STL, ezdxf, dxflib and LibreCAD for DXF, view3dscene's tovrmlx3d for VRML 1.0 and 2.0;
-# and clang with its sanitizer and libFuzzer runtimes for the fuzz targets (tools/fuzz_check.sh);
-# installed by test.sh only.
-ZD_TEST_PACKAGES=(freecad python3-ezdxf libdxflib-dev librecad view3dscene clang libclang-rt-14-dev)
+# clang with its sanitizer and libFuzzer runtimes for the fuzz targets (tools/fuzz_check.sh);
+# and the DXF and DWG files other programs wrote that the drawing import's tests read (LibreCAD's
+# library and patterns, FreeCAD's templates, OpenSCAD's, Z88's, assimp's and Data Explorer's
+# samples; the DWG peers come from npm into the build folder); installed by test.sh only.
+ZD_TEST_PACKAGES=(freecad python3-ezdxf libdxflib-dev librecad view3dscene clang libclang-rt-14-dev
+    librecad-data freecad-common openscad-testing-data z88-data assimp-testmodels dxsamples)
 
 zd_sudo() {
     if [[ "$(id -u)" == "0" ]]; then "$@"; else sudo "$@"; fi

@@ -319,7 +319,8 @@ int32_t LayerClass::FindByName(const char* name, uint32_t mask, int16_t deep, in
         return -1;
     for (uint16_t n = GetFirstLayer(mask, deep, root); n != LAYER_NONE;
          n = GetNextLayer(n, mask, deep, root))
-        if (DisplayName(n) == name)
+        if (const LayerItem* item = GetLayerItem(n); item && !item->name.empty() ? item->name == name
+                                                                                 : DisplayName(n) == name)
             return n;
     return -1;
 }
@@ -691,6 +692,26 @@ int32_t LayerClass_CountEntitiesEx(uint16_t number, int32_t* directOut, bool sto
 
 int32_t LayerClass::CountEntities(uint16_t number, int32_t* directOut) const {
     return LayerClass_CountEntitiesEx(number, directOut, false);
+}
+
+std::vector<bool> LayerClass::LayersWithEntities() const {
+    std::vector<bool> used(static_cast<size_t>(LAYER_NONE) + 1, false);
+    // An entity's layer holds it, and so does every layer above that one (as HasEntities asks
+    // IsDescendant of the document's tree).
+    const LayerClass* tree = DocLayers();
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (!e || e->Header.consumed != 0 || e->Header.deleted != 0)
+            continue;
+        const auto layer = static_cast<uint16_t>(e->Header.layer);
+        if (used[layer])
+            continue;
+        used[layer] = true;
+        const LayerItem* item = tree ? tree->GetLayerItem(layer) : nullptr;
+        for (const LayerItem* up = item ? item->up : nullptr; up; up = up->up)
+            used[up->number] = true;
+    }
+    return used;
 }
 
 bool LayerClass::HasEntities(uint16_t number, bool* directOut) const {

@@ -164,6 +164,9 @@ public:
     // Live entities that are not consumed on the layer or below it.
     int32_t CountEntities(uint16_t number, int32_t* directOut) const;
     bool HasEntities(uint16_t number, bool* directOut) const;
+    // HasEntities of every layer at once, in one walk of the document: element n is true when
+    // layer n holds such entities (indexes up to LAYER_NONE).
+    std::vector<bool> LayersWithEntities() const;
     void DeselectHidden() const;
 
     // Commands (refused while a symbol definition is edited).

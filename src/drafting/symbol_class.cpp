@@ -704,15 +704,6 @@ SymbolClass* FindSymbolDefinitionInDocument(const char* name) {
     return FindSymbolDefinition(DocEntities(), name);
 }
 
-SymbolClass* FindSymbolDefinition(const qenList* list, const char* name) {
-    for (int32_t i = 0; name && list && i < list->GetCount(); ++i) {
-        auto* s = dynamic_cast<SymbolClass*>(static_cast<EntData*>(list->GetItem(i)));
-        if (s && s->IsDefinition() && std::strcmp(s->name, name) == 0)
-            return s;
-    }
-    return nullptr;
-}
-
 namespace {
 // Whether `definition` reaches `target` through the instances among its members.
 bool Reaches(SymbolClass* definition, SymbolClass* target, std::vector<SymbolClass*>* seen,

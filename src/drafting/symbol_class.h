@@ -11,7 +11,6 @@
 #include "math/pt3d.h"
 
 class EntListClass;
-class qenList;
 
 constexpr uint8_t SYMBOL_DEFINITION = 1;
 constexpr uint8_t SYMBOL_INSTANCE = 2;
@@ -128,8 +127,6 @@ int16_t GetSymbolDefinitionInfo(int16_t index, char* nameBuffer, int32_t nameSiz
 // The first definition (deleted ones included) of the list whose name equals the text.
 SymbolClass* FindSymbolDefinition(EntListClass* list, const char* name);
 SymbolClass* FindSymbolDefinitionInDocument(const char* name);
-// The same over a list of entity pointers (an importer's created-object list).
-SymbolClass* FindSymbolDefinition(const qenList* list, const char* name);
 // Whether placing an instance of `placed` inside `target` would make a symbol contain itself
 // (directly or through the members' instances).
 bool Symbol_WouldNest(SymbolClass* placed, SymbolClass* target);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "base/log.h"
@@ -303,25 +304,28 @@ bool GroupClass::CollectMembersDeep(EntData* entity, std::vector<EntData*>* out)
 }
 
 namespace {
-// Every undeleted member, member groups and their members included, each once.
-void LiveMembersDeep(EntData* group, std::vector<EntData*>* out, std::vector<const EntData*>* seen) {
-    seen->push_back(group);
+// Every undeleted member, member groups and their members included, each once, in the order
+// they are met (the sets only answer whether one was met: a group of many members costs no
+// more than their count).
+void LiveMembersDeep(EntData* group, std::vector<EntData*>* out, std::unordered_set<const EntData*>* taken,
+                     std::unordered_set<const EntData*>* seen) {
+    seen->insert(group);
     std::vector<EntData*> members;
     LinkMgr::ForEachParent(group, LINK_GROUP, AppendMember, &members);
     for (EntData* member : members) {
-        if (!Live(member) || std::find(out->begin(), out->end(), member) != out->end())
+        if (!Live(member) || !taken->insert(member).second)
             continue;
         out->push_back(member);
-        if (member->IsType(QEN_GROUP) && std::find(seen->begin(), seen->end(), member) == seen->end())
-            LiveMembersDeep(member, out, seen);
+        if (member->IsType(QEN_GROUP) && !seen->count(member))
+            LiveMembersDeep(member, out, taken, seen);
     }
 }
 }  // namespace
 
 std::vector<EntData*> GroupClass::AllLiveMembers() {
     std::vector<EntData*> out;
-    std::vector<const EntData*> seen;
-    LiveMembersDeep(this, &out, &seen);
+    std::unordered_set<const EntData*> taken, seen;
+    LiveMembersDeep(this, &out, &taken, &seen);
     return out;
 }
 

@@ -257,13 +257,34 @@ void AiWriter::Header() {
     double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
     ComputeDocumentExtents(2, &minX, &minY, &minZ, &maxX, &maxY, &maxZ, 0);
     // The empty box leaves the page where the view puts it.
-    if (minX > maxX || minY > maxY)
-        minX = minY = 0.0;
+    const bool empty = minX > maxX || minY > maxY;
+    if (empty)
+        minX = minY = maxX = maxY = 0.0;
     offsetX_ = -(scaleX_ * minX);
     offsetY_ = -(scaleY_ * minY);
-
+    // The box encloses the drawing as the page mapping places it, its lower left corner at
+    // 0, 0 (a sheet of 842 x 595 points is a page of that size to a viewer that crops to the
+    // box); a drawing of nothing keeps the box of a letter page's usual artwork.
+    if (empty) {
+        Line("%%BoundingBox: 25 296 610 466");
+    } else {
+        const auto corner = [](double a, double b) {
+            return std::max(0.0, std::max(a, b));
+        };
+        const double right = corner(scaleX_ * maxX + offsetX_, scaleX_ * minX + offsetX_);
+        const double top = corner(scaleY_ * maxY + offsetY_, scaleY_ * minY + offsetY_);
+        // Whole points, enclosing: a coordinate a rounding error past a whole point is that
+        // point.
+        const auto whole = [](double v) { return static_cast<long long>(std::ceil(v - 1e-6)); };
+        Line(("%%BoundingBox: 0 0 " + std::to_string(whole(right)) + " " + std::to_string(whole(top))).c_str());
+        out_ += "%%HiResBoundingBox: 0 0 ";
+        Number(right);
+        out_ += ' ';
+        Number(top);
+        out_ += kEnd;
+    }
     for (const char* l :
-         {"%%BoundingBox: 25 296 610 466", "%%DocumentProcessColors: Black",
+         {"%%DocumentProcessColors: Black",
           "%%DocumentSuppliedResources: procset Adobe_packedarray 2.0 0",
           "%%+ procset Adobe_cmykcolor 1.1 0", "%%+ procset Adobe_cshow 1.1 0",
           "%%+ procset Adobe_customcolor 1.0 0", "%%+ procset Adobe_typography_AI3 1.0 0",

@@ -1,7 +1,9 @@
-// The import helpers for ellipses, line patterns, header bytes and texts.
+// The import helpers for ellipses, line patterns, header bytes and texts (their characters,
+// height, size value and style flags).
 #include "files/import_extras.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -59,6 +61,24 @@ ImpResult ImpSetPattern(ImpResult* result, EntData* entity, const char* name) {
     return Store(result, found < 0 ? -1 : 0);
 }
 
+ImpResult ImpGetPatternName(ImpResult* result, EntData* entity, char* buffer, int32_t length,
+                            int16_t sample) {
+    if (!entity || !buffer || length < 1)
+        return Store(result, -1);
+    buffer[0] = '\0';
+    // The table's texts: a name of at most 31 characters, a sample of at most 19.
+    char name[32] = {};
+    char sampleText[20] = {};
+    const int32_t pattern = entity->Header.lineStyle.GetPattern();
+    const bool found = sample ? LinePattern_GetSample(pattern, sampleText)
+                              : LinePattern_GetName(pattern, name, nullptr);
+    const char* text = sample ? sampleText : name;
+    if (!found || !text[0])
+        return Store(result, -1);
+    std::snprintf(buffer, static_cast<size_t>(length), "%s", text);
+    return Store(result, 0);
+}
+
 ImpResult ImpSetHeaderFlag5(ImpResult* result, EntData* entity, uint8_t value) {
     if (!entity)
         return Store(result, -1);
@@ -84,11 +104,22 @@ ImpResult ImpSetText(ImpResult* result, const char* text, EntData* entity) {
     return Store(result, 0);
 }
 
-ImpResult ImpSetTextHeightF(ImpResult* result, float height, EntData* entity) {
+ImpResult ImpGetText(ImpResult* result, char* buffer, int32_t length, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t || !buffer || length < 1)
+        return Store(result, -1);
+    const char* text = t->GetText() ? t->GetText() : "";
+    const size_t n = strnlen(text, static_cast<size_t>(length - 1));
+    std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+    return Store(result, 0);
+}
+
+ImpResult ImpSetTextHeightF(ImpResult* result, double height, EntData* entity) {
     TextClass* t = AsText(entity);
     if (!t || !std::isfinite(height))
         return Store(result, -1);
-    t->SetHeight(height, true);
+    t->SetHeightScaled(static_cast<float>(height), true);
     return Store(result, 0);
 }
 
@@ -96,27 +127,63 @@ ImpResult ImpSetTextHeight(ImpResult* result, float height, EntData* entity) {
     return ImpSetTextHeightF(result, height, entity);
 }
 
-ImpResult ImpSetTextStyle(ImpResult* result, uint8_t flags, EntData* entity) {
-    return ImpSetTextStyleCode(result, flags, entity);
+ImpResult ImpGetHeight(ImpResult* result, float* heightOut, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t || !heightOut)
+        return Store(result, -1);
+    *heightOut = static_cast<float>(t->GetHeight(nullptr, true));
+    return Store(result, 0);
 }
 
-ImpResult ImpSetTextStyleCode(ImpResult* result, int16_t value, EntData* entity) {
+ImpResult ImpSetHeightValue(ImpResult* result, float value, EntData* entity) {
     TextClass* t = AsText(entity);
-    if (!t)
+    if (!t || !std::isfinite(value))
         return Store(result, -1);
-    t->SetFontFlags(static_cast<uint8_t>(value));
+    t->SetAngle(value);
+    // The subtype follows the value itself, whatever its reduction to 0..360 gave.
+    if (!t->IsSubType(3) && !t->IsSubType(4))
+        t->SetSubType(std::fabs(value) >= 0.000036f ? 2 : 1);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetHeight(ImpResult* result, double value, EntData* entity) {
+    return ImpSetHeightValue(result, static_cast<float>(value), entity);
+}
+
+ImpResult ImpGetHeightValue(ImpResult* result, float* valueOut, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t || !valueOut)
+        return Store(result, -1);
+    *valueOut = t->GetAngle();
     return Store(result, 0);
 }
 
 ImpResult ImpSetTextAngle(ImpResult* result, float angle, EntData* entity) {
+    return ImpSetHeightValue(result, angle, entity);
+}
+
+ImpResult ImpSetTextStyleFlags(ImpResult* result, uint8_t flags, EntData* entity) {
     TextClass* t = AsText(entity);
-    if (!t || !std::isfinite(angle))
+    if (!t)
         return Store(result, -1);
-    t->SetAngle(angle);
-    // The subtype follows the angle itself, whatever the angle's reduction to 0..360 gave.
-    if (!t->IsSubType(3) && !t->IsSubType(4))
-        t->SetSubType(std::fabs(angle) >= 0.000036f ? 2 : 1);
+    t->SetFontFlags(flags);
     return Store(result, 0);
+}
+
+ImpResult ImpGetTextStyleFlags(ImpResult* result, uint8_t* flagsOut, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t || !flagsOut)
+        return Store(result, -1);
+    *flagsOut = t->GetStyleFlags();
+    return Store(result, 0);
+}
+
+ImpResult ImpSetTextStyleCode(ImpResult* result, int16_t value, EntData* entity) {
+    return ImpSetTextStyleFlags(result, static_cast<uint8_t>(value), entity);
+}
+
+ImpResult ImpSetTextStyle(ImpResult* result, uint8_t flags, EntData* entity) {
+    return ImpSetTextStyleFlags(result, flags, entity);
 }
 
 ImpResult ImpSetTextFont(ImpResult* result, int16_t fontIndex, EntData* entity) {

@@ -16,6 +16,11 @@ ImpResult ImpCreateEllipse(ImpResult* result, int16_t centreFlag, const Pt3D& p1
 // The pen's pattern of that name (the first pattern whose name begins with it); pattern 0 for an
 // empty or unknown name, which answers -1.
 ImpResult ImpSetPattern(ImpResult* result, EntData* entity, const char* name);
+// The entity's line pattern into the buffer of length bytes (cut to length - 1 characters):
+// with sample set its sample text, else its name. 0 only when something was copied (-1 for no
+// entity, no buffer, a pattern the table does not have or an empty text).
+ImpResult ImpGetPatternName(ImpResult* result, EntData* entity, char* buffer, int32_t length,
+                            int16_t sample);
 // The header's locked byte (the fifth of its state bytes: shown, deleted, highlight, drawn,
 // locked).
 ImpResult ImpSetHeaderFlag5(ImpResult* result, EntData* entity, uint8_t value);
@@ -27,13 +32,29 @@ ImpResult ImpSetHeaderOption(ImpResult* result, EntData* entity, int16_t on);
 constexpr int32_t kImportTextChars = 254;
 // At most kImportTextChars characters of the 8-bit text.
 ImpResult ImpSetText(ImpResult* result, const char* text, EntData* entity);
-ImpResult ImpSetTextHeightF(ImpResult* result, float height, EntData* entity);
-// The height given as a float, as ImpSetTextHeightF sets it.
+// The text into the buffer of length bytes (at most length - 1 characters and a terminator);
+// -1 also without a buffer or for a length below 1.
+ImpResult ImpGetText(ImpResult* result, char* buffer, int32_t length, EntData* entity);
+// The text height itself, without the drawing-view scale (a float, then as a double).
 ImpResult ImpSetTextHeight(ImpResult* result, float height, EntData* entity);
-// The style code: the text's bold, italic and underline bits.
-ImpResult ImpSetTextStyleCode(ImpResult* result, int16_t value, EntData* entity);
-// The style-flag byte of a text (1 bold, 2 italic, 4 underlined): the byte the style code sets.
-ImpResult ImpSetTextStyle(ImpResult* result, uint8_t flags, EntData* entity);
-// The angle in degrees; subtype 2 when its magnitude is at least 0.000036, else 1.
+ImpResult ImpSetTextHeightF(ImpResult* result, double height, EntData* entity);
+// The text height without the drawing-view scale; -1 also without an out argument.
+ImpResult ImpGetHeight(ImpResult* result, float* heightOut, EntData* entity);
+// The size value of the text's style that picks its subtype, the one after its height: its
+// angle in degrees (0 to 360). The setters store it and set subtype 2 when the value's
+// magnitude is at least 0.000036, else 1 (a text along a curve, subtypes 3 and 4, keeps its
+// subtype); a double, then a float.
+ImpResult ImpSetHeight(ImpResult* result, double value, EntData* entity);
+ImpResult ImpSetHeightValue(ImpResult* result, float value, EntData* entity);
+// The stored size value (the angle in degrees); -1 also without an out argument.
+ImpResult ImpGetHeightValue(ImpResult* result, float* valueOut, EntData* entity);
+// ImpSetHeightValue under the name the drawing importers know it by: the angle in degrees.
 ImpResult ImpSetTextAngle(ImpResult* result, float angle, EntData* entity);
+// The flag byte of the text's style (1 bold, 2 italic, 4 underlined) in and out.
+ImpResult ImpSetTextStyleFlags(ImpResult* result, uint8_t flags, EntData* entity);
+ImpResult ImpGetTextStyleFlags(ImpResult* result, uint8_t* flagsOut, EntData* entity);
+// The style flags as the older formats' style code gives them (its low byte).
+ImpResult ImpSetTextStyleCode(ImpResult* result, int16_t value, EntData* entity);
+// ImpSetTextStyleFlags under the name the drawing importers know it by.
+ImpResult ImpSetTextStyle(ImpResult* result, uint8_t flags, EntData* entity);
 ImpResult ImpSetTextFont(ImpResult* result, int16_t fontIndex, EntData* entity);

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +34,7 @@
 #include "entities/group_class.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
+#include "math/point_geometry.h"
 #include "document/symbol_layers.h"
 #include "document/entity_names.h"
 #include "drafting/symbol_class.h"
@@ -44,6 +49,10 @@ constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kMinRadius = 1e-14;
 constexpr double kMaxRadius = 1e16;
+// The mesh parameter of an entity's mesh: the samples taken along a curve.
+constexpr double kEntityMeshSamples = 20.0;
+// The most points of a smooth grid mesh (its counts multiply into a 32-bit index).
+constexpr int64_t kMaxGridPoints = 0x7FFFFFFF / 4;
 
 ImpResult Store(ImpResult* result, ImpResult value) {
     if (result)
@@ -121,11 +130,63 @@ ImpResult ImpNoOp(ImpResult* result) { return Store(result, -1); }
 
 // ---- layers ----
 
+namespace {
+
+// The names the layer helpers found while an ImpLayerNameCache lives, for the layer tree they
+// were found in.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
+struct LayerNameCacheState {
+    int32_t depth = 0;
+    const LayerClass* tree = nullptr;
+    std::unordered_map<std::string, uint16_t, NameHash, std::equal_to<>> numbers;
+};
+LayerNameCacheState gLayerNames;
+
+}  // namespace
+
+ImpLayerNameCache::ImpLayerNameCache() {
+    if (gLayerNames.depth++ == 0) {
+        gLayerNames.tree = nullptr;
+        gLayerNames.numbers.clear();
+    }
+}
+
+ImpLayerNameCache::~ImpLayerNameCache() {
+    if (--gLayerNames.depth == 0) {
+        gLayerNames.tree = nullptr;
+        gLayerNames.numbers.clear();
+    }
+}
+
 uint16_t ImpFindLayerNumber(const char* name) {
-    if (!name || !DocLayers())
+    LayerClass* layers = DocLayers();
+    if (!name || !layers)
         return LAYER_NONE;
-    const int32_t number = DocLayers()->FindLayer(name);
-    return number < 0 ? LAYER_NONE : static_cast<uint16_t>(number);
+    LayerNameCacheState& cache = gLayerNames;
+    if (cache.depth > 0) {
+        if (cache.tree != layers) {
+            cache.numbers.clear();
+            cache.tree = layers;
+        }
+        // A remembered layer answers while it is still a drawing layer of that name.
+        if (auto it = cache.numbers.find(std::string_view(name)); it != cache.numbers.end()) {
+            const LayerItem* item = layers->GetLayerItem(it->second);
+            if (item && (item->flags & LAYER_KIND_DRAWING) &&
+                (item->name.empty() ? layers->DisplayName(it->second) == name : item->name == name))
+                return it->second;
+            cache.numbers.erase(it);
+        }
+    }
+    const int32_t number = layers->FindLayer(name);
+    if (number < 0)
+        return LAYER_NONE;
+    if (cache.depth > 0)
+        cache.numbers.emplace(name, static_cast<uint16_t>(number));
+    return static_cast<uint16_t>(number);
 }
 
 namespace {
@@ -876,13 +937,118 @@ ImpResult ImpCreateSymbol(ImpResult* result, const Pt3D& insertion, const char* 
     return Store(result, 0);
 }
 
-ImpResult ImpGetSymbol(ImpResult* result, EntData* symbol, Pt3D* pointOut, char* nameOut,
-                       int32_t length) {
+ImpResult ImpGetSymbolInfo(ImpResult* result, Pt3D* pointOut, char* nameOut, int32_t length,
+                           EntData* symbol) {
     if (!symbol || !symbol->IsType(QEN_SYMBOL) || !pointOut || !nameOut || length <= 0)
         return Store(result, -1);
     symbol->GetPts(pointOut, 0);
     std::snprintf(nameOut, static_cast<size_t>(length), "%s",
                   static_cast<SymbolClass*>(symbol)->SymbolName());
+    return Store(result, 0);
+}
+
+namespace {
+
+// The definitions of one list by name while an ImpSymbolNameIndex lives: the index of the first
+// definition of each name (its first 80 characters), for the items indexed so far.
+struct SymbolIndexState {
+    int32_t depth = 0;
+    const qenList* list = nullptr;
+    int32_t indexed = 0;
+    std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> first;
+};
+SymbolIndexState gSymbolNames;
+
+std::string_view NameKey(const char* name) {
+    return std::string_view(name, strnlen(name, SymbolClass::kNameChars));
+}
+
+bool IsDefinitionNamed(const EntData* e, const char* name) {
+    return e && e->IsType(QEN_SYMBOL) && e->IsSubType(SYMBOL_DEFINITION) &&
+           std::strncmp(static_cast<const SymbolClass*>(e)->SymbolName(), name, SymbolClass::kNameChars) == 0;
+}
+
+}  // namespace
+
+ImpSymbolNameIndex::ImpSymbolNameIndex() {
+    if (gSymbolNames.depth++ == 0) {
+        gSymbolNames.list = nullptr;
+        gSymbolNames.first.clear();
+    }
+}
+
+ImpSymbolNameIndex::~ImpSymbolNameIndex() {
+    if (--gSymbolNames.depth == 0) {
+        gSymbolNames.list = nullptr;
+        gSymbolNames.first.clear();
+    }
+}
+
+SymbolClass* FindSymbolDefByName(const char* name, const qenList* list) {
+    if (!name || !list)
+        return nullptr;
+    SymbolIndexState& index = gSymbolNames;
+    if (index.depth > 0) {
+        if (index.list != list || index.indexed > list->GetCount()) {
+            index.list = list;
+            index.indexed = 0;
+            index.first.clear();
+        }
+        // The items appended since the last look join the index.
+        for (; index.indexed < list->GetCount(); ++index.indexed) {
+            const auto* e = static_cast<const EntData*>(list->GetItem(index.indexed));
+            if (e && e->IsType(QEN_SYMBOL) && e->IsSubType(SYMBOL_DEFINITION))
+                index.first.emplace(NameKey(static_cast<const SymbolClass*>(e)->SymbolName()), index.indexed);
+        }
+        const auto it = index.first.find(NameKey(name));
+        if (it == index.first.end())
+            return nullptr;
+        auto* e = static_cast<EntData*>(list->GetItem(it->second));
+        if (IsDefinitionNamed(e, name))
+            return static_cast<SymbolClass*>(e);
+        index.list = nullptr;  // the list changed under the index: look through it as below
+    }
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (e && e->IsType(QEN_SYMBOL) && e->IsSubType(SYMBOL_DEFINITION) &&
+            std::strncmp(static_cast<SymbolClass*>(e)->SymbolName(), name, SymbolClass::kNameChars) == 0)
+            return static_cast<SymbolClass*>(e);
+    }
+    return nullptr;
+}
+
+ImpResult ImpFindSymbolByName(ImpResult* result, const char* name, SymbolClass** definitionOut,
+                              const qenList* list) {
+    SymbolClass* found = FindSymbolDefByName(name, list);
+    if (definitionOut)
+        *definitionOut = found;
+    return Store(result, found ? 0 : -1);
+}
+
+int16_t ImpCountCallback(EntData* entity, void* counter) {
+    if (entity && counter)
+        ++*static_cast<int32_t*>(counter);
+    return 1;
+}
+
+ImpResult ImpDeleteEmptySymbolDefs(ImpResult* result, qenList* list) {
+    if (!list)
+        return Store(result, -1);
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (!e || !e->IsType(QEN_SYMBOL) || !e->IsSubType(SYMBOL_DEFINITION) || e->IsDeleted(255) ||
+            SymbolClass::GetInstanceOf(e, nullptr))
+            continue;
+        int32_t members = 0;
+        LinkMgr::ForEachParent(e, LINK_SYMBOL, ImpCountCallback, &members);
+        if (members > 0)
+            continue;
+        int32_t instances = 0;
+        LinkMgr::ForEachChild(e->Links, LINK_INSTANCE, ImpCountCallback, &instances);
+        if (instances > 0)
+            LinkMgr::InvalidateChildren(e, 0, 1);
+        e->Header.deleted = 2;
+    }
     return Store(result, 0);
 }
 
@@ -900,7 +1066,7 @@ ImpResult ImpCreateSymbolInstance(ImpResult* result, const char* name, const Pt3
     if (!instanceOut)
         return Store(result, -1);
     *instanceOut = nullptr;
-    SymbolClass* definition = FindSymbolDefinition(list, name);
+    SymbolClass* definition = FindSymbolDefByName(name, list);
     if (!definition && name)
         definition = FindSymbolDefinitionInDocument(name);
     double scale[3] = {1, 1, 1};
@@ -1071,6 +1237,57 @@ ImpResult ImpCreateGridMesh(ImpResult* result, const Pt3D* points, int32_t n, in
     return Store(result, 0);
 }
 
+ImpResult ImpGetQuadPoints(ImpResult* result, Pt3D pointsOut[4], int32_t* countOut, EntData* polygon) {
+    if (!countOut)
+        return Store(result, -1);
+    *countOut = 0;
+    if (!polygon || !polygon->IsType(QEN_POLYGON) || !polygon->IsSubType(5))
+        return Store(result, -1);
+    *countOut = polygon->GetNumPts();
+    if (*countOut != 4 || !pointsOut)
+        return Store(result, -1);
+    for (int32_t i = 0; i < 4; ++i)
+        polygon->GetPts(&pointsOut[i], i);
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateGridMeshSmooth(ImpResult* result, const Pt3D* points, int32_t rows, int32_t columns,
+                                  EntData** meshOut) {
+    if (!meshOut)
+        return Store(result, -1);
+    *meshOut = nullptr;
+    if (!points || rows < 2 || columns < 2 || static_cast<int64_t>(rows) * columns > kMaxGridPoints)
+        return Store(result, -1);
+    const int32_t n = rows * columns;
+    if (!AllFinite(points, n))
+        return Store(result, -1);
+    const auto at = [&](int32_t i, int32_t k) { return &points[static_cast<size_t>(i) * columns + k]; };
+    std::vector<Pt3D> normals(static_cast<size_t>(n));
+    const int32_t lastRow = rows - 1, lastColumn = columns - 1;
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t k = 0; k < columns; ++k) {
+            Pt3D* out = &normals[static_cast<size_t>(i) * columns + k];
+            if (i < lastRow && k < lastColumn)
+                NormalOfThreePoints(out, at(i, k), at(i, k + 1), at(i + 1, k));
+            else if (i < lastRow)  // the last column
+                NormalOfThreePoints(out, at(i, k), at(i + 1, k - 1), at(i, k - 1));
+            else if (k < lastColumn)  // the last row
+                NormalOfThreePoints(out, at(i, k), at(i - 1, k), at(i, k + 1));
+            else  // the last point
+                NormalOfThreePoints(out, at(i, k), at(i, k - 1), at(i - 1, k));
+        }
+    auto* mesh = new (std::nothrow) MeshClass();
+    if (!mesh)
+        return Store(result, -1);
+    if (!Mesh_FromFacets(mesh, lastRow, lastColumn, points, normals.data(), 1, 1)) {
+        delete mesh;
+        return Store(result, -1);
+    }
+    mesh->Changed();
+    *meshOut = mesh;
+    return Store(result, 0);
+}
+
 // ---- helpers of the catalog-part import ----
 
 ImpResult ImpFinishSymbols(ImpResult* result, qenList* list) {
@@ -1084,32 +1301,37 @@ ImpResult ImpFinishSymbols(ImpResult* result, qenList* list) {
     return Store(result, 0);
 }
 
-ImpResult ImpCreateExtrusionMesh(ImpResult* result, EntData* curve, const Pt3D& vector,
-                                 EntData** meshOut) {
+ImpResult ImpCreateMeshFromEntity(ImpResult* result, EntData* entity, const Pt3D& origin,
+                                  EntData** meshOut) {
     if (!meshOut)
         return Store(result, -1);
     *meshOut = nullptr;
-    const double length = std::sqrt(vector.x * vector.x + vector.y * vector.y + vector.z * vector.z);
-    if (!curve || !(length > 0.0) || !std::isfinite(length))
+    const double length = std::sqrt(origin.x * origin.x + origin.y * origin.y + origin.z * origin.z);
+    if (!entity || !(length > 0.0) || !std::isfinite(length))
         return Store(result, -1);
     auto* mesh = new (std::nothrow) MeshClass();
     if (!mesh)
         return Store(result, -1);
     mesh->SetSubType(MESH_EXTRUSION);
-    mesh->ExtrusionVector = vector;
-    mesh->SampleCount = curve->IsType(QEN_LINE) ? 2.0 : 24.0;
-    if (!Mesh_BuildExtrusion(mesh, curve)) {
+    mesh->ExtrusionVector = origin;
+    // A line's sweep is one flat strip whatever the count.
+    mesh->SampleCount = entity->IsType(QEN_LINE) ? 2.0 : kEntityMeshSamples;
+    if (!Mesh_FromSurfaceGrid(mesh, entity)) {
         delete mesh;
         return Store(result, -1);
     }
-    LinkMgr::AddLink(curve, mesh, LINK_EXTRUDE_MESH, 0, 1);
+    LinkMgr::AddLink(entity, mesh, LINK_EXTRUDE_MESH, 0, 1);
     *meshOut = mesh;
     return Store(result, 0);
 }
 
 ImpResult ImpCreateSurfaceMesh(ImpResult* result, const Pt3D* points, int32_t n, int32_t rows,
                                int32_t columns, EntData** meshOut) {
-    return ImpCreateGridMesh(result, points, n, rows, columns, 0, 0, meshOut);
+    if (meshOut)
+        *meshOut = nullptr;
+    if (!points || rows < 2 || columns < 2 || static_cast<int64_t>(rows) * columns > n)
+        return Store(result, -1);
+    return ImpCreateGridMeshSmooth(result, points, rows, columns, meshOut);
 }
 
 ImpResult ImpCreateBSplineWithTangents(ImpResult* result, const Pt3D* points, int32_t n,

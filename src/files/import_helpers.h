@@ -13,6 +13,7 @@
 class EntData;
 class qenList;
 class CircleClass;
+class SymbolClass;
 
 using ImpResult = int32_t;
 
@@ -59,6 +60,17 @@ ImpResult ImpSetLayerNumber(ImpResult* result, EntData* entity, int16_t number);
 ImpResult ImpFindLayer(ImpResult* result, const char* name, int16_t* numberOut);
 ImpResult ImpLookupLayer(ImpResult* result, const char* name, int16_t* numberOut);
 uint16_t ImpFindLayerNumber(const char* name);
+// While one lives, the layer helpers remember the number of each layer name they found, so that
+// an importer naming a layer for every entity searches the layer tree once a name. A remembered
+// number answers only while that layer is still a drawing layer of the name; for a stretch in
+// which no layer of the same name is put before it in the tree (an import's walk). Scopes nest.
+class ImpLayerNameCache {
+public:
+    ImpLayerNameCache();
+    ~ImpLayerNameCache();
+    ImpLayerNameCache(const ImpLayerNameCache&) = delete;
+    ImpLayerNameCache& operator=(const ImpLayerNameCache&) = delete;
+};
 // -1 when the layer does not exist.
 ImpResult ImpSetLayerVisible(ImpResult* result, const char* name, int16_t shown);
 ImpResult ImpSetLayerLockedByName(ImpResult* result, const char* name, int16_t locked);
@@ -188,10 +200,36 @@ ImpResult ImpCreateSymbol(ImpResult* result, const Pt3D& insertion, const char* 
 // Links the member to the definition (LINK_SYMBOL, the member as parent); the member becomes
 // consumed. -1 when either is missing or they are the same entity.
 ImpResult ImpAddToSymbol(ImpResult* result, EntData* symbol, EntData* member);
-// A symbol's base point (point 0) and name (cut to length - 1 characters). -1 for another
+// A symbol's insertion point (point 0) and name (cut to length - 1 characters). -1 for another
 // entity or a missing argument.
-ImpResult ImpGetSymbol(ImpResult* result, EntData* symbol, Pt3D* pointOut, char* nameOut,
-                       int32_t length);
+ImpResult ImpGetSymbolInfo(ImpResult* result, Pt3D* pointOut, char* nameOut, int32_t length,
+                           EntData* symbol);
+// The first symbol definition (type 21, subtype 1, deleted ones too) of the list whose name
+// equals the given one in its first 80 characters; null for a missing name or list.
+SymbolClass* FindSymbolDefByName(const char* name, const qenList* list);
+// While one lives, FindSymbolDefByName answers from an index of the list it was last asked
+// about (the items appended since are indexed at the next question), so that an import placing
+// many inserts among many definitions does not look through the list for each: for a stretch in
+// which the list's items are only appended and definitions keep their names (an import's walk).
+// Scopes nest.
+class ImpSymbolNameIndex {
+public:
+    ImpSymbolNameIndex();
+    ~ImpSymbolNameIndex();
+    ImpSymbolNameIndex(const ImpSymbolNameIndex&) = delete;
+    ImpSymbolNameIndex& operator=(const ImpSymbolNameIndex&) = delete;
+};
+// FindSymbolDefByName into definitionOut (null when none); -1 when there is none.
+ImpResult ImpFindSymbolByName(ImpResult* result, const char* name, SymbolClass** definitionOut,
+                              const qenList* list);
+// Adds one to the int32_t counter when both are given; answers 1 (go on): the counting callback
+// of the link walks.
+int16_t ImpCountCallback(EntData* entity, void* counter);
+// Each symbol definition of the list that is not deleted, is no instance and has no members
+// (parents by LINK_SYMBOL): its instances (children by LINK_INSTANCE), when it has any, are
+// deleted with their dependants (LinkMgr::InvalidateChildren), then it is marked deleted (2).
+// -1 without list.
+ImpResult ImpDeleteEmptySymbolDefs(ImpResult* result, qenList* list);
 // An instance of the definition of that name (looked for in the list, then in the document;
 // there may be none) at the position, its scales and angle (radians) normalised as below.
 // Without a definition the instance keeps the name itself. Not in any list.
@@ -238,17 +276,32 @@ ImpResult ImpCreateGridMesh(ImpResult* result, const Pt3D* points, int32_t n, in
                             int32_t columns, int16_t closeRows, int16_t closeColumns,
                             EntData** meshOut);
 
+// For a polygon (type 7) of subtype 5: countOut = its number of points and, when that is 4,
+// the four points in pointsOut. 0 only for four points; -1 for anything else or a missing
+// argument (countOut 0 then for another entity).
+ImpResult ImpGetQuadPoints(ImpResult* result, Pt3D pointsOut[4], int32_t* countOut, EntData* polygon);
+// A smooth mesh over the grid of rows by columns points (row by row, rows and columns at least
+// 2): (rows - 1) x (columns - 1) cells, each corner with its point's own normal, the normal of
+// the point and its neighbours to the next column and the next row (the last column, row and
+// point turned back to the neighbours before them); regenerated. -1 (nothing made) without an
+// out argument, for a grid too small, points that are not finite or no memory.
+ImpResult ImpCreateGridMeshSmooth(ImpResult* result, const Pt3D* points, int32_t rows, int32_t columns,
+                                  EntData** meshOut);
+
 // ---- helpers of the catalog-part import ----
 // The symbol definitions of the list, after their members were linked: each rebuilds its
 // extents from its members. 0, or -1 for a null list.
 ImpResult ImpFinishSymbols(ImpResult* result, qenList* list);
-// A mesh swept from the curve along the vector (an extrusion mesh linked to the curve, which
-// rebuilds it when the curve changes); lines in one strip, other curves sampled 24 times. -1
-// without curve or out argument, for a zero vector or a curve that cannot be sampled.
-ImpResult ImpCreateExtrusionMesh(ImpResult* result, EntData* curve, const Pt3D& vector,
-                                 EntData** meshOut);
-// The surface mesh of the fitted points of a smooth polygon mesh: rows by columns of them, as
-// a grid. -1 as ImpCreateGridMesh.
+// The mesh of an entity (subtype 4, the extrusion mesh): the entity's samples swept along the
+// given vector (the mesh's origin field), filled by Mesh_FromSurfaceGrid and linked to the
+// entity as its child by LINK_EXTRUDE_MESH, so that it is rebuilt when the entity changes; a
+// line in one strip, other curves at the mesh parameter (sample count) 20. -1 without entity or
+// out argument, for a zero or non-finite vector or an entity that cannot be sampled.
+ImpResult ImpCreateMeshFromEntity(ImpResult* result, EntData* entity, const Pt3D& origin,
+                                  EntData** meshOut);
+// The surface mesh of the fitted points of a smooth polygon mesh: rows by columns of the n
+// points, as a smooth grid (ImpCreateGridMeshSmooth). -1 as that, or when n does not hold the
+// grid.
 ImpResult ImpCreateSurfaceMesh(ImpResult* result, const Pt3D* points, int32_t n, int32_t rows,
                                int32_t columns, EntData** meshOut);
 // A B-spline through the fit points with the start and end tangents (zero tangents leave that

@@ -223,10 +223,10 @@ GroupClass* BuildGroup(EntData* last, uint32_t nameText, std::vector<EntData*>* 
             continue;
         if (auto* text = dynamic_cast<TextClass*>(e)) {
             ImpSetTextFont(&r, font, text);
-            double height = text->GetHeight(nullptr, true);
-            if (!(height > 0) || !std::isfinite(height))
-                height = 1.0;
-            ImpSetTextHeight(&r, static_cast<float>(height * kTextHeightFactor), text);
+            float height = 1.0f;
+            if (ImpGetHeight(&r, &height, text) != 0 || !(height > 0) || !std::isfinite(height))
+                height = 1.0f;
+            ImpSetTextHeight(&r, static_cast<float>(static_cast<double>(height) * kTextHeightFactor), text);
             text->Changed();
         }
         ImpAddToGroup(&r, e, group);

@@ -156,6 +156,9 @@ bool Mesh_FromFacets(MeshClass* mesh, int32_t rows, int32_t columns, const Pt3D*
 // tangent x vector; a polyline by its display points, one normal per segment. Any other source,
 // or a source that cannot be sampled, leaves the mesh unchanged (false).
 bool Mesh_BuildExtrusion(MeshClass* mesh, EntData* source);
+// The same under the name the import helpers give it: an entity's mesh filled from the grid
+// of its samples swept along the mesh's extrusion vector.
+inline bool Mesh_FromSurfaceGrid(MeshClass* mesh, EntData* source) { return Mesh_BuildExtrusion(mesh, source); }
 
 // The arc length of sample k of s (fewer than 2 count as 2) along a curve of the length by
 // spacing mode: 1 uniform, 2 dense at the start, 3 dense at the end, 4 dense at both ends

@@ -1,17 +1,16 @@
 // File > Export and File > Import of DWG drawings in the running program on the headless host:
-// a line and a circle; File > Export, "*.DWG" (the version list shows R2000; the R2004 and R2007
-// roads go back to the version list with Shift+Tab twice and take the next row or the one after,
-// R2004 or R2007), the save
-// dialog: the file is a DWG of that version that the program's reader reads with every CRC and
-// checksum checked (there is no DWG peer on this system); File > New; File > Import, "*.DWG",
+// a line and a circle; File > Export, "*.DWG" (the version list shows R2000; the R2004 road goes
+// back to the version list with Shift+Tab twice and takes the next row, R2004, the list's last),
+// the save dialog: the file is a DWG of that version that the program's reader reads with every
+// CRC and checksum checked (the peers read such files in dwg_peers_test.cpp and the real road
+// real_dwg_z88_peer_road.sh); File > New; File > Import, "*.DWG",
 // the open dialog: the line and the circle come back at their places in one undo step, drawn
 // where the original was (pixel probes of both pictures).
 //
-// tests/app/real_dwg_exchange_road.sh (and real_dwg2004_exchange_road.sh,
-// real_dwg2007_exchange_road.sh) take the same keys in the real program under Xvfb and grab the
-// window after the import; with ZD_DWG_EXCHANGE_REAL_GRAB (ZD_DWG2004_EXCHANGE_REAL_GRAB,
-// ZD_DWG2007_EXCHANGE_REAL_GRAB) naming the grab the picture here is compared with it over the
-// drawing area.
+// tests/app/real_dwg_exchange_road.sh (and real_dwg2004_exchange_road.sh) take the same keys in
+// the real program under Xvfb and grab the window after the import; with
+// ZD_DWG_EXCHANGE_REAL_GRAB (ZD_DWG2004_EXCHANGE_REAL_GRAB) naming the grab the picture here is
+// compared with it over the drawing area.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,11 +108,11 @@ protected:
 };
 
 // The keys of the real road: Zoom All (E); File > Export, Tab to the list by format, Down twice
-// ("*.DWG") (R2004, R2007: Shift+Tab twice to the version list, Down once or twice), Return; the
+// ("*.DWG") (R2004: Shift+Tab twice to the version list, Down once), Return; the
 // save dialog. File >
 // New; File > Import, Tab, Down three times ("*.DWG"), Return; the open dialog; Zoom All.
 void DwgExchangeRoad::Road(int rows, const char* grabVariable, const char* grabName) {
-    static const char* const kWritten[] = {"AC1015", "AC1018", "AC1021"};
+    static const char* const kWritten[] = {"AC1015", "AC1018"};
     InstallLanguage();
     const std::string dwg = dir.file("drawing.dwg");
     WhenStarted([&] {
@@ -133,7 +132,7 @@ void DwgExchangeRoad::Road(int rows, const char* grabVariable, const char* grabN
         driver().OnIdle([&] {
             ASSERT_NE(Filter(), nullptr);
             EXPECT_EQ(Filter()->Description(), "*.DWG");
-            EXPECT_EQ(Filter()->VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+            EXPECT_EQ(Filter()->VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4}));
             session.dialogs().ScriptSave(dwg);
         });
         if (rows > 0) {
@@ -191,10 +190,6 @@ TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsDwgAndComeBack) {
 
 TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsR2004DwgAndComeBack) {
     Road(1, "ZD_DWG2004_EXCHANGE_REAL_GRAB", "dwg2004_exchange_real_road.png");
-}
-
-TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsR2007DwgAndComeBack) {
-    Road(2, "ZD_DWG2007_EXCHANGE_REAL_GRAB", "dwg2007_exchange_real_road.png");
 }
 
 // The document the real road opens first (tests/app/real_dwg_exchange_road.sh), written where

@@ -58,9 +58,10 @@ protected:
             PressProgramBox(kIdCancel)();
     }
     // File > Import (or Export, item 10) through the keys: the list by format, Down `downs`
-    // times to "*.DXF", Shift+Tab to the units list and Down `units` times (twice from inches
-    // to millimetres; the dialog comes back with the last choice), the file dialog answering
-    // with the path, Return.
+    // times to "*.DXF", Shift+Tab to the units list and Down `units` times (Up for a negative
+    // count: the import starts from "as in the drawing", the last entry, three above which
+    // stand millimetres; the export from the document's inches, two below; the dialog comes
+    // back with the last choice), the file dialog answering with the path, Return.
     void ThroughTheDialog(int item, const std::string& file, int downs, int units) {
         driver().Menu(Cmd(129, item));
         driver().OnIdle([&, file, item] {
@@ -76,6 +77,8 @@ protected:
         driver().Key(VK_TAB, ui::kShift);
         for (int i = 0; i < units; ++i)
             driver().Key(VK_DOWN);
+        for (int i = 0; i < -units; ++i)
+            driver().Key(VK_UP);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);
@@ -131,7 +134,7 @@ TEST_F(DxfDimensionsRoad, AnAlignedAndARadiusDimensionComeInGoOutAndComeBack) {
             ASSERT_NE(window_, nullptr);
             driver().Move(window_, 5, 5);
         });
-        ThroughTheDialog(9, drawing, 4, 2);
+        ThroughTheDialog(9, drawing, 4, -3);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
             // Model units of one drawing unit, from the circle of radius 15.

@@ -163,7 +163,9 @@ TEST_F(DxfExchangeRoad, ALineACircleAndABlockGoOutAsDxfAndComeBack) {
         });
         driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift);
-        driver().Key(VK_DOWN).Key(VK_DOWN);
+        // The import's units start from "as in the drawing", the last entry: millimetres stand
+        // three above it.
+        driver().Key(VK_UP).Key(VK_UP).Key(VK_UP);
         driver().OnIdle([&] {
             ASSERT_NE(Filter(), nullptr);
             EXPECT_EQ(Filter()->Description(), "*.DXF");

@@ -29,10 +29,12 @@
 #include "common/ui/program_road.h"
 #include "curves/acurve_class.h"
 #include "curves/circles/circle_class.h"
+#include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "dialogs/exchange/import_export_dlg.h"
 #include "document/layer_class.h"
 #include "drafting/symbol_class.h"
+#include "drafting/poly_class.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "document/undo/undo_list.h"
@@ -312,8 +314,8 @@ TEST_F(DxfFileImportRoad, PolylinesMeshesAndSolidsComeInThroughTheImportDialog) 
 
 // The drawing ezdxf wrote with texts, a block "Bolt" with two references carrying attributes
 // and two hatches (tools/make_dxf_text_block_fixtures.py; millimetres): File > Import brings the
-// texts with their signs, the two instances of the one symbol "Bolt" with their attribute texts
-// and the rows of the patterned hatch, drawn in the window; the solid hatch adds nothing; one
+// texts with their signs, the two instances of the one symbol "Bolt" with their attribute texts,
+// the rows of the patterned hatch and the solid hatch's filled polygon, drawn in the window; one
 // Edit > Undo takes everything back.
 TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDialog) {
     InstallLanguage();
@@ -384,7 +386,7 @@ TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDi
                 {"a row of the hatch", mm(90, 16), true},
                 {"another row of the hatch", mm(75, 20), true},
                 {"between the rows", mm(90, 14), false},
-                {"inside the solid hatch", mm(90, 50), false},
+                {"inside the solid hatch (a filled polygon)", mm(90, 50), true},
             };
             for (const Probe& p : probes) {
                 const int changed = ChangedAround(undone, imported, PixelOf(p.at), p.drawn ? 10 : 1);
@@ -394,6 +396,60 @@ TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDi
                     EXPECT_EQ(changed, 0) << p.what;
                 }
             }
+        });
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A file of LibreCAD's parts library (plan/air_water/wt3.dxf, written by libdxfrw: its dimension
+// style names a text style in a handle's group) with a solid hatch of the 10 x 5 rectangle and a
+// spline of five fit points alone (tests/fixtures/dxf/real/): File > Import brings the hatch as a
+// filled polygon without an outline, the spline as the curve through its fit points and the two
+// polylines as groups, with no question (the log stays empty); one Edit > Undo takes them away.
+// tests/app/real_dxf_librecad_road.sh takes the same road in the real program and grabs the
+// window (ZD_DXF_LIBRECAD_REAL_GRAB), which the frame here is compared with.
+TEST_F(DxfFileImportRoad, ALibreCadFileWithASolidHatchAndAFitPointSplineComesInWhole) {
+    InstallLanguage();
+    const std::string drawing = dir.file("librecad_wt3_fit_spline.dxf");
+    std::filesystem::copy_file(FixturePath("dxf/real/librecad_wt3_fit_spline.dxf"), drawing);
+    plat::Image empty, imported;
+    WhenStarted([&] {
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] {
+            window_ = DocWindow();
+            ASSERT_NE(window_, nullptr);
+            driver().Move(window_, 5, 5);
+            driver().OnIdle([&] { empty = ui::SnapshotClient(window_); });
+        });
+        ImportThroughTheDialog(drawing, 4, false);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Modal(), nullptr);
+            EXPECT_EQ(logBox_.count, 0) << "nothing left out, nothing noted: no question";
+            EXPECT_EQ(DocUndo()->CountUndo(), undoBefore_ + 1) << "one undo step";
+            const auto fills = Live(QEN_POLYGON);
+            ASSERT_EQ(fills.size(), 1u);
+            EXPECT_NE(static_cast<PolyClass*>(fills[0])->FillPattern, 0);
+            const auto splines = Live(QEN_ACURVE);
+            ASSERT_EQ(splines.size(), 1u);
+            for (const Pt3D& fit : {Pt3D(0, 7, 0), Pt3D(3, 9, 0), Pt3D(5, 6.5, 0), Pt3D(7, 9, 0), Pt3D(10, 7, 0)}) {
+                Pt3D nearest, tangent;
+                double t = 0.0;
+                static_cast<CurveClass*>(splines[0])->ClosestPoint(0, fit, &nearest, &tangent, &t);
+                EXPECT_LT((nearest - fit).Length(), 1e-9) << fit.x;
+            }
+            EXPECT_EQ(Live(QEN_GROUP).size(), 2u);
+            imported = ui::SnapshotClient(window_);
+            SavePicture(imported, "dxf_librecad_imported.png");
+            // Inside the hatch the fill is drawn; above it only the spline.
+            EXPECT_GT(ChangedAround(empty, imported, PixelOf(Pt3D(6.5, 2.5, 0)), 1), 0) << "the fill";
+            EXPECT_GT(ChangedAround(empty, imported, PixelOf(Pt3D(0, 7, 0)), 3), 0) << "the spline";
+            CompareFrame("ZD_DXF_LIBRECAD_REAL_GRAB", "dxf_librecad_real_road.png");
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] {
+            EXPECT_TRUE(Live(QEN_POLYGON).empty()) << "Edit > Undo takes the import back";
+            EXPECT_TRUE(Live(QEN_ACURVE).empty());
         });
         QuitWithoutSaving();
     });

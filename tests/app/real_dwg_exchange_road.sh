@@ -8,8 +8,7 @@
 # reader, every CRC checked); the road counts the drawn pixels of the grab, and the headless
 # road (DwgExchangeRoad in test_app) takes the same keys and compares its picture with the grab
 # over the drawing area.
-# real_dwg2004_exchange_road.sh takes the R2004 row of the version list (ZD_DWG_EXCHANGE_R2004=1),
-# real_dwg2007_exchange_road.sh the R2007 row after it (ZD_DWG_EXCHANGE_ROWS=2).
+# real_dwg2004_exchange_road.sh takes the R2004 row of the version list (ZD_DWG_EXCHANGE_R2004=1).
 #   tests/app/real_dwg_exchange_road.sh [build folder]
 ROWS=${ZD_DWG_EXCHANGE_ROWS:-${ZD_DWG_EXCHANGE_R2004:-0}}
 source "$(dirname "$0")/../common/real_run.sh" "$@"
@@ -42,7 +41,7 @@ X key Down   # "*.DRM, *.DR6" stands third in the list by format
 X key Down
 X key Down
 if ((ROWS)); then
-    # Back to the version list and its next row (R2004) or the one after (R2007).
+    # Back to the version list and its next row (R2004).
     X key shift+Tab
     X key shift+Tab
     for ((k = 0; k < ROWS; k++)); do X key Down; done
@@ -87,11 +86,7 @@ real_closed_cleanly || real_fail "the program did not close cleanly"
 black=$(python3 tools/grab_colours.py "$GRAB" 400 120 1480 880 | awk '{ print $3 }')
 echo "black pixels of the imported drawing: $black"
 ((black > 300)) || real_fail "the imported drawing's window shows no curves"
-if ((ROWS == 2)); then
-    [[ "$(head -c 6 "$DWG")" == "AC1021" ]] || real_fail "the exported drawing is no R2007 DWG"
-    real_twin test_app 'DwgExchangeRoad.ALineAndACircleGoOutAsR2007DwgAndComeBack' ZD_DWG2007_EXCHANGE_REAL_GRAB="$GRAB"
-    real_done "a line and a circle exported as an R2007 DWG through the export dialog and imported again, as headless"
-elif ((ROWS)); then
+if ((ROWS)); then
     [[ "$(head -c 6 "$DWG")" == "AC1018" ]] || real_fail "the exported drawing is no R2004 DWG"
     real_twin test_app 'DwgExchangeRoad.ALineAndACircleGoOutAsR2004DwgAndComeBack' ZD_DWG2004_EXCHANGE_REAL_GRAB="$GRAB"
     real_done "a line and a circle exported as an R2004 DWG through the export dialog and imported again, as headless"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, DXF import of dimensions: File > Import through the keyboard (Tab
-# to the list by format, Down four times: "*.DXF", Shift+Tab to the units list, Down twice:
-# millimetres, Return), the path of tests/fixtures/dxf/dimensions/road.dxf (the drawing ezdxf
+# to the list by format, Down four times: "*.DXF", Shift+Tab to the units list, Up three times
+# from "as in the drawing": millimetres, Return), the path of tests/fixtures/dxf/dimensions/road.dxf (the drawing ezdxf
 # wrote: a slanted line with an aligned dimension of 40 and a circle with a radius dimension of
 # 15) typed into the file dialog; the window is grabbed with the dimensions, and again after
 # Edit > Undo, which takes them out. The road counts the near-white pixels (the lines, arrows
@@ -24,8 +24,9 @@ real_wait_window '^Import$'
 X key Tab
 for ((i = 0; i < 4; i++)); do X key Down; done
 X key shift+Tab
-X key Down
-X key Down
+X key Up   # the import's units start from "as in the drawing", three below millimetres
+X key Up
+X key Up
 real_grab "$OUT/import_dialog.png"
 XN key Return
 real_file_dialog

@@ -3,7 +3,8 @@
 # a circle and a block (written by the headless road); File > Export through the keyboard (Tab to
 # the list by format, Down three times: "*.DXF"; Shift+Tab to the units list, Down twice: millimetres;
 # Return), the path typed into the file dialog; File > New; File > Import (Tab, Down three
-# times: "*.DXF"; Shift+Tab, Down twice: millimetres; Return), the same path; then File > Open
+# times: "*.DXF"; Shift+Tab, Up three times from "as in the drawing": millimetres; Return), the
+# same path; then File > Open
 # of the drawing, which opens in a window of its own, and the window grabbed. ezdxf audits the
 # exported drawing clean and counts one line and one circle in it; the road counts the drawn
 # pixels of the grab, and the headless road (DxfExchangeRoad in test_app) takes the same keys
@@ -58,8 +59,9 @@ X key Down
 X key Down
 X key Down
 X key shift+Tab
-X key Down
-X key Down
+X key Up   # the import's units start from "as in the drawing", three below millimetres
+X key Up
+X key Up
 real_grab "$OUT/import_dialog.png"
 XN key Return
 answer_path "$DXF"

@@ -6,7 +6,7 @@
 # document), View > Zoom All (e) and the window grabbed; File > Export through the keyboard
 # (Tab to the list by format, Down three times: "*.DXF"; Shift+Tab to the units list, Down twice:
 # millimetres; Return), the path typed into the file dialog; File > New; File > Import (Tab,
-# Down four times: "*.DXF"; Shift+Tab, Down twice: millimetres; Return), the same path; Zoom
+# Down four times: "*.DXF"; Shift+Tab, Up three times from "as in the drawing": millimetres; Return), the same path; Zoom
 # All and the window grabbed again. ezdxf audits the drawing clean and counts its kinds; the
 # two grabs show the same sheet (every drawn pixel of each within two pixels of one of the
 # other's); then the headless road (DxfSheetRoad in test_app) takes the same keys and
@@ -66,8 +66,9 @@ X key Down
 X key Down
 X key Down
 X key shift+Tab
-X key Down
-X key Down
+X key Up   # the import's units start from "as in the drawing", three below millimetres
+X key Up
+X key Up
 real_grab "$OUT/import_dialog.png"
 XN key Return
 answer_path "$DXF"

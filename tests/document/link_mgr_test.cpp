@@ -1,8 +1,10 @@
-// Link manager tests: numbering, refusal of self-links, queries by kind and selector, the
-// unlink cascade by flag (also over long chains), re-pointing, demotion and the link dump.
+// Link manager tests: numbering (also through the append index), refusal of self-links, queries
+// by kind and selector, the unlink cascade by flag (also over long chains), re-pointing, demotion
+// and the link dump.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "base/app_folders.h"
@@ -15,6 +17,20 @@
 using namespace zdtest;
 
 namespace {
+
+// An entity's chain: kind, direction, flag, number and the index among all of each record's
+// other entity (-1 for one that is not among them).
+std::vector<std::vector<int32_t>> Describe(const EntData* e, const std::vector<EntData*>& all) {
+    std::vector<std::vector<int32_t>> out;
+    for (const LinkRecord* r = e->Links; r; r = r->next) {
+        int32_t other = -1;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == r->other)
+                other = static_cast<int32_t>(i);
+        out.push_back({r->kind, r->direction, r->flag, r->number, other});
+    }
+    return out;
+}
 
 class LinkMgrTest : public EntityTest {
 protected:
@@ -64,17 +80,6 @@ TEST_F(LinkMgrTest, NumbersStartAtZeroAndFollowTheHighest) {
 // from an empty chain, after numbers with a gap, past the highest number a record can hold,
 // with the parent itself and a null among the children.
 TEST_F(LinkMgrTest, ManyChildrenAtOnceAsOneByOne) {
-    const auto describe = [](const EntData* e, const std::vector<EntData*>& all) {
-        std::vector<std::vector<int32_t>> out;
-        for (const LinkRecord* r = e->Links; r; r = r->next) {
-            int32_t other = -1;
-            for (size_t i = 0; i < all.size(); ++i)
-                if (all[i] == r->other)
-                    other = static_cast<int32_t>(i);
-            out.push_back({r->kind, r->direction, r->flag, r->number, other});
-        }
-        return out;
-    };
     struct Case {
         const char* name;
         std::vector<int16_t> before;  // numbers the parent's chain holds already
@@ -104,12 +109,83 @@ TEST_F(LinkMgrTest, ManyChildrenAtOnceAsOneByOne) {
             else
                 LinkMgr::AddLinks(parent, children, 92, 1);
             for (EntData* e : all)
-                results[way].push_back(describe(e, all));
+                results[way].push_back(Describe(e, all));
         }
         EXPECT_EQ(results[1], results[0]);
         EXPECT_EQ(results[1][0].size(), c.before.size() + static_cast<size_t>(c.children));
     }
     LinkMgr::AddLinks(nullptr, {Add()}, 92, 1);  // no parent: nothing
+}
+
+// The append index gives every chain the records, numbers and order the walks give it, through
+// what changes chains beside appends: cuts of the last record and of one in the middle, a whole
+// entity unlinked, a record appended and a chain put back by other code (as undo puts one back),
+// explicit numbers past the highest one and the number past the highest a record can hold.
+TEST_F(LinkMgrTest, TheAppendIndexAnswersAsTheWalks) {
+    // The script: each step changes the chains of a hub (parent of many, child of many) and
+    // the state of every entity is kept after it.
+    const auto run = [&](bool indexed) {
+        std::vector<std::vector<std::vector<std::vector<int32_t>>>> states;
+        std::unique_ptr<LinkMgr::AppendIndex> index;
+        if (indexed)
+            index = std::make_unique<LinkMgr::AppendIndex>();
+        EntData* hub = Add();
+        std::vector<EntData*> all{hub};
+        const auto fresh = [&] {
+            all.push_back(Add());
+            return all.back();
+        };
+        const auto keep = [&] {
+            std::vector<std::vector<std::vector<int32_t>>> state;
+            for (EntData* e : all)
+                state.push_back(Describe(e, all));
+            states.push_back(state);
+        };
+        for (int i = 0; i < 40; ++i) {
+            LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 0, 1);
+            LinkMgr::AddLink(fresh(), hub, LINK_GROUP, 0, 1);
+        }
+        keep();
+        LinkMgr::CutLinkPair(hub, LinkMgr::FindRecordFor(hub, all.back()));  // the last record
+        LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 0, 1);
+        keep();
+        LinkMgr::CutLinkPair(hub, LinkMgr::FindRecordFor(hub, all[7]));  // one in the middle
+        LinkMgr::AddLink(fresh(), hub, LINK_GROUP, 0, 1);
+        keep();
+        LinkMgr::UnlinkEntity(all[3], 0, 0);
+        LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 40, 1);  // past the highest
+        LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 0, 1);
+        keep();
+        // Other code appends a record of its own, then puts a copy of the chain in its place.
+        LinkRecord* last = hub->Links;
+        while (last->next)
+            last = last->next;
+        EntData* x = fresh();
+        LinkMgr::AddLink(x, fresh(), 11, 0, 1);
+        last->next = LinkMgr::CopyChain(x->Links);
+        LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 0, 1);
+        keep();
+        LinkRecord* before = hub->Links;
+        hub->Links = LinkMgr::CopyChain(before);
+        LinkMgr::FreeChain(before);
+        LinkMgr::AddLink(fresh(), hub, LINK_GROUP, 0, 1);
+        LinkMgr::AddLinkRecord(hub, fresh(), LINK_GROUP + 256 + 65536, 0, nullptr, 0);
+        keep();
+        LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 32767, 1);
+        LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 0, 1);
+        LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 0, 1);
+        keep();
+        index.reset();
+        LinkMgr::AddLink(hub, fresh(), LINK_INSTANCE, 0, 1);  // after the index is gone
+        keep();
+        return states;
+    };
+    const auto walked = run(false);
+    const auto indexed = run(true);
+    ASSERT_EQ(indexed.size(), walked.size());
+    for (size_t step = 0; step < walked.size(); ++step)
+        EXPECT_EQ(indexed[step], walked[step]) << "step " << step;
+    EXPECT_GT(walked.back()[0].size(), 80u);
 }
 
 TEST_F(LinkMgrTest, SelfLinksAreRefused) {

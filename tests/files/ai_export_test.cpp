@@ -109,7 +109,10 @@ TEST_F(AiExportTest, HeaderTrailerAndLineEnds) {
     ProductTable::Current().GetName(product, sizeof product);
     EXPECT_TRUE(Has(s, std::string("%%Creator: ") + product + "\r\n"));
     EXPECT_TRUE(Has(s, "%%CreationDate: Sun Dec 20 12:56:13 2026\r\n")) << s;
-    EXPECT_TRUE(Has(s, "\r\n%%BoundingBox: 25 296 610 466\r\n"));
+    // The box encloses the line as the page mapping places it: 2 x 1 inches from 0, 0.
+    EXPECT_TRUE(Has(s, "\r\n%%CreationDate: Sun Dec 20 12:56:13 2026\r\n%%BoundingBox: 0 0 144 72\r\n"
+                       "%%HiResBoundingBox: 0 0 144.000000 72.000000\r\n%%DocumentProcessColors: Black\r\n"))
+        << s;
     EXPECT_TRUE(Has(s, "\r\n%%EndSetup\r\n%AI5_BeginLayer\r\n1 1 1 1 0 0 0 79 128 255 Lb\r\n("));
     EXPECT_TRUE(Has(s, "\r\n%AI5_BeginLayer\r\n1 1 1 1 0 0 0 79 128 255 Lb\r\n(Model) Ln\r\n"));
     EXPECT_TRUE(Has(s, "[/_TimesNewRomanPSMT/TimesNewRomanPSMT 0 0 0 TZ\r\n%AI3_EndEncoding TrueType\r\n"));
@@ -321,6 +324,50 @@ TEST_F(AiExportTest, FileIsRenamedIntoPlaceAndAFolderThatIsMissingFails) {
     MSGBOX_Reset();
     EXPECT_EQ(AiExport_Write(FileSpec(dir.file("missing/drawing.ai").c_str()), 2), 0);
     EXPECT_EQ(Alerts_Shown(), FILE_MessageText(3994));
+}
+
+// An A4 sheet (841.89 x 595.28 points at this view's scale) and an empty drawing: Ghostscript,
+// cropping to the file's box, makes a page of the sheet's size with its frame's corners on the
+// page, and of the box a drawing of nothing keeps.
+TEST_F(AiExportTest, GhostscriptCropsAnExportedSheetToTheSheet) {
+    if (!pdftest::HaveTool("gs"))
+        GTEST_SKIP() << "no Ghostscript";
+    zdtest::TempDir dir;
+    const auto cropped = [&](const std::string& text) {
+        const std::string eps = dir.file("sheet.eps");
+        EXPECT_TRUE(zdtest::WriteFileBytes(eps, text));
+        const std::string ppm = dir.file("sheet.ppm");
+        const pdftest::ToolRun run = pdftest::RunTool("gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -sDEVICE=ppmraw -r72 "
+                                                      "-sOutputFile='" + ppm + "' '" + eps + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        return zdtest::ReadFileBytes(ppm);
+    };
+    const std::string empty = cropped(AiExport_Text(2));
+    EXPECT_NE(empty.find("\n585 170\n"), std::string::npos) << empty.substr(0, 20);
+    const double w = 297.0 / 25.4, h = 210.0 / 25.4;  // inches
+    const Pt3D corners[5] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}, {0, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        AddLine(corners[i] + Pt3D(3, 2, 0), corners[i + 1] + Pt3D(3, 2, 0));
+    const std::string text = AiExport_Text(2);
+    EXPECT_TRUE(Has(text, "\r\n%%BoundingBox: 0 0 842 596\r\n%%HiResBoundingBox: 0 0 841.889764 595.275591\r\n"))
+        << text.substr(0, 300);
+    const std::string picture = cropped(text);
+    ASSERT_EQ(picture.rfind("P6\n", 0), 0u);
+    const size_t depth = picture.find("\n255\n");
+    ASSERT_NE(depth, std::string::npos);
+    const std::string head = picture.substr(0, depth + 5);
+    // Ghostscript takes the high-resolution box: the page is the sheet's 842 x 595 points.
+    ASSERT_NE(head.find("\n842 595\n"), std::string::npos) << head;
+    // The frame's four corners are drawn (not white) on the page.
+    const auto dark = [&](int x, int y) {
+        const size_t at = head.size() + (static_cast<size_t>(594 - y) * 842 + x) * 3;
+        return static_cast<uint8_t>(picture[at]) < 128;
+    };
+    EXPECT_TRUE(dark(0, 0));
+    EXPECT_TRUE(dark(841, 0));
+    EXPECT_TRUE(dark(0, 594));
+    EXPECT_TRUE(dark(841, 594));
+    EXPECT_FALSE(dark(420, 300));
 }
 
 // Ghostscript runs the file as it stands (its prolog carries the operators it uses); the line,

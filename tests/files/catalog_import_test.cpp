@@ -338,7 +338,9 @@ TEST_F(CatalogImportTest, SolidsFromMemoryLeaveNoFile) {
 
 TEST_F(CatalogImportTest, DamagedPartsGiveTheReadersErrorAndNothing) {
     const std::string bytes = drawing::readDrawingFileBytes(zdtest::FixturePath("dxf/catalog_bolt_r2000.dxf"));
-    for (size_t cut : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 8}) {
+    // Cut at the start, in the header, halfway and inside the last section (a file that lacks
+    // only its EOF record is read as far as it goes).
+    for (size_t cut : {size_t(0), size_t(10), bytes.size() / 2, bytes.rfind("ENDSEC")}) {
         DxfToolkitDrawing damaged;
         std::string error;
         EXPECT_FALSE(damaged.openBytes(bytes.substr(0, cut), &error)) << cut;

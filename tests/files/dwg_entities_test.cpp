@@ -804,7 +804,10 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, EntityClasses(), 1252);
             ASSERT_TRUE(d.isEntity);
             ASSERT_FALSE(d.keptWhole) << e->dxfName();
-            EXPECT_EQ(d.owner, e->owner);
+            // Model space and paper space are named by the entity's mode, other owners by handle.
+            const int mode = e->owner == db->modelSpaceId() ? 2 : e->owner == db->paperSpaceId() ? 1 : 0;
+            EXPECT_EQ(d.entityMode, mode);
+            EXPECT_EQ(d.owner, mode ? kNullHandle : e->owner);
             EXPECT_EQ(d.firstOwned, first);
             EXPECT_EQ(d.lastOwned, last);
             auto& got = cast<Entity>(*d.object);

@@ -151,14 +151,19 @@ TEST(DwgR2007Compression, EveryOpcodeFormDecompressesToItsBytes) {
         Bytes want;
     };
     const Case cases[] = {
-        {"a short opening literal run", {0x20, 0, 0, 3, 'x', 'y', 'z'}, Txt("xyz")},
+        // A literal run's bytes lie in the order of their run's length: 3 last first, 8 as they
+        // are, 32 in 8-byte groups last first, 12 as its last 8 and first 4.
+        {"a short opening literal run", {0x20, 0, 0, 3, 'z', 'y', 'x'}, Txt("xyz")},
+        {"an opening run of 32", Cat({{0x0F, 0x09}, Txt("yyyyyyyyzzzzzzzzwwwwwwwwxxxxxxxx")}),
+         Txt("xxxxxxxxwwwwwwwwzzzzzzzzyyyyyyyy")},
+        {"an opening run of 12", Cat({{0x04}, Txt("efghijklabcd")}), Txt("abcdefghijkl")},
         {"an opening run of 8", Cat({{0x00}, abc}), abc},
         {"an opening run of 23 (one length byte)", Cat({{0x0F, 0x00}, Bytes(23, 'q')}), Bytes(23, 'q')},
         {"an opening run of 23 + 255 + 2 (length words)", Cat({{0x0F, 0xFF, 0x02, 0x00}, Bytes(280, 'r')}),
          Bytes(280, 'r')},
         // 0x30-0xEF: length op >> 4, distance (op & 15) + (b1 >> 3 << 4) + 1.
         {"a short match", Cat({{0x00}, abc, {0x37, 0x00}}), Txt("abcdefghabc")},
-        {"a short match and 2 literal bytes", Cat({{0x00}, abc, {0x47, 0x02}, Txt("XY")}), Txt("abcdefghabcdXY")},
+        {"a short match and 2 literal bytes", Cat({{0x00}, abc, {0x47, 0x02}, Txt("YX")}), Txt("abcdefghabcdXY")},
         // 0x10-0x1F: length (op & 15) + 3, distance b1 + (b2 >> 3 << 8) + 1.
         {"a middle match", Cat({{0x00}, abc, {0x12, 0x07, 0x00}}), Txt("abcdefghabcde")},
         // 0x00-0x0F after a run: length (op & 15) + 19, distance b1 + ((b2 >> 3 & 15) << 8) + 1.

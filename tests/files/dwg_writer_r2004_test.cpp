@@ -212,8 +212,12 @@ TEST(DwgR2004Writer, TheFileHeaderNamesTheMapsWhereTheyLie) {
     }
     EXPECT_EQ(at.at(Le32(block + 0x50)), pageMapAt);
     EXPECT_EQ(Le32(block + 0x28), at.rbegin()->first);  // the last page
-    EXPECT_EQ(address + 0x100, f.size());                // then the copy of the file header
-    EXPECT_EQ(f.substr(address), f.substr(0, 0x100));
+    // The last page's end (counted from 0x100), then the copy of the encrypted block, named by
+    // its file address.
+    EXPECT_EQ(Le32(block + 0x2C) + 0x100, address);
+    EXPECT_EQ(Le32(block + 0x34), address);
+    EXPECT_EQ(address + 0x6C, f.size());
+    EXPECT_EQ(f.substr(address), f.substr(0x80, 0x6C));
     EXPECT_EQ(Le32(f, at.at(Le32(block + 0x5C))), dwg::kSectionMapType);
     // The properties lie uncompressed at the summary address: the title's length and bytes.
     const size_t summary = Le32(f, 0x20);

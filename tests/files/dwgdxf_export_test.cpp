@@ -830,7 +830,16 @@ TEST_F(DwgExportTest, BodiesByTheirKind) {
     auto db = Fill();
     EXPECT_EQ(EntitiesOf<drawing::Region>(*db, db->modelSpaceId()).size(), 1u);
     const auto bodies = EntitiesOf<drawing::Body>(*db, db->modelSpaceId());
-    EXPECT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies.size(), 1u);
+    // The kernel curve of spline form is a spline with its own degree, knots and poles.
+    const auto curves = EntitiesOf<drawing::Spline>(*db, db->modelSpaceId());
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0]->degree, 3);
+    EXPECT_EQ(curves[0]->knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+    ASSERT_EQ(curves[0]->controlPoints.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(curves[0]->controlPoints[i].isEqualTo({poles[i].x, poles[i].y, poles[i].z}, 1e-12)) << i;
+    EXPECT_TRUE(curves[0]->fitPoints.empty());
     EXPECT_EQ(EntitiesOf<drawing::Solid3d>(*db, db->modelSpaceId()).size(), 0u);
     for (const drawing::Body* b : bodies) {
         std::vector<SatReadBody> read;

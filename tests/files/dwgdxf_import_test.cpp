@@ -137,16 +137,7 @@ protected:
 
     // A new document in place of the one there (and the pattern table as at start).
     void Fresh() {
-        zdtest::ResetProgramState();
-        gDocument = new Document();
-        gDocument->layers = new LayerClass(1, 0);
-        DocLayers()->SetCurrentLayer(static_cast<uint16_t>(DocLayers()->AddLayer("Model", 0)));
-        gDocument->entities = new EntListClass();
-        gSelect = new SelectSet();
-        gDocument->undo = new UndoList();
-        gIString = new IString();
-        zdtest::LoadTestStrings(gIString);
-        PREFS_CreateStore();
+        NewDocument();
         LinePattern_Reset();
     }
     std::string WriteTemp(const std::string& name, const std::string& bytes) {
@@ -561,6 +552,8 @@ TEST_F(DwgImportTest, DimensionsMoveFromTemporaryLinesToTheImportedOnes) {
 
 TEST_F(DwgImportTest, ADamagedBlockStopsTheWalkAndFreesWhatWasMade) {
     auto db = createDatabase();
+    BlockRecord& good = db->addBlock("Good");
+    AddLine(*db, good.handle(), {0, 0, 0}, {1, 0, 0});
     BlockRecord& block = db->addBlock("Broken");
     AddLine(*db, block.handle(), {0, 0, 0}, {1, 0, 0});
     // An entry of the block that is no entity (a layer record).
@@ -574,7 +567,7 @@ TEST_F(DwgImportTest, ADamagedBlockStopsTheWalkAndFreesWhatWasMade) {
     } catch (const Error& e) {
         EXPECT_EQ(e.code(), ErrorCode::NotThatKindOfClass);
     }
-    EXPECT_EQ(walker.List()->GetCount(), 2);  // the symbol and its line, freed with the walker
+    EXPECT_EQ(walker.List()->GetCount(), 2);  // the good symbol and its line, freed with the walker
 
     // Through the driver: nothing reaches the document.
     const int before = DocEntities()->Count();
@@ -888,7 +881,9 @@ TEST_F(DwgImportTest, DamagedAndDwgFilesAddNothingAndTwoImportsInARowWork) {
     // A protected R2004 drawing: refused once, with nothing added and no password asked.
     log_.clear();
     EXPECT_FALSE(ImportFile(zdtest::FixturePath("dwg/protected_r2004.dwg")));
-    EXPECT_EQ(CountContaining(log_, "protected"), 1);
+    // The reader's error, and the refusal the import's box names.
+    EXPECT_EQ(CountContaining(log_, "protected"), 2);
+    EXPECT_EQ(CountContaining(log_, "refused: it is protected by a password: DWG: the drawing"), 1);
     EXPECT_EQ(DocEntities()->Count(), before);
 
     // Two imports in a row, each with a fresh log.
@@ -1102,14 +1097,19 @@ TEST_F(DwgImportTest, TheDxfFilterImportsWithItsSettingsInOneUndoStep) {
     EXPECT_EQ(filter.CreateLayers, 1);
     EXPECT_EQ(filter.KeepEmptyLayers, 0);
     EXPECT_EQ(filter.DisplayAllLayers, 1);
-    EXPECT_EQ(filter.Units, 0);
-    filter.Units = 5;  // as the drawing says
+    // Nothing stored: the unit is as the drawing says ($INSUNITS), pre-selected in the list.
+    EXPECT_EQ(filter.Units, 5);
+    EXPECT_EQ(page.Selected(filter.Control(qenAutocadFilterC::kUnitsList)), 5);
+    filter.Units = 0;  // inches, chosen
     filter.KeepEmptyLayers = 1;
     filter.SaveSettings();
     qenDXFFilterC again(&owner, 0, &page, "*.DXF");
     again.BuildOptionControls(1);
-    EXPECT_EQ(again.Units, 5);
+    EXPECT_EQ(again.Units, 0);
     EXPECT_EQ(again.KeepEmptyLayers, 1);
+    again.Units = 5;
+    again.SaveSettings();
+    filter.Units = 5;
 
     // A millimetre drawing merged: the line in inches on its layer, one undo step.
     const std::string path = WriteTemp("walls.dxf", UnitsFile(4, LineGroups(0, 0, 25.4, 0)));

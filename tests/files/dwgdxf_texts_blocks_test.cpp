@@ -4,6 +4,8 @@
 // (tools/make_dxf_text_block_fixtures.py, and the hatches of tools/make_dxf_acis_fixtures.py).
 #include <gtest/gtest.h>
 
+#include "drafting/poly_class.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "files/dwgdxf/converters_blocks.h"
 #include "files/dwgdxf/converters_texts.h"
 #include "files/dwgdxf/db_dumper.h"
+#include "files/dwgdxf/import_losses.h"
 #include "files/dwgdxf/dxf_reader_driver.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
 #include "files/import_helpers.h"
@@ -89,16 +92,7 @@ protected:
     }
     // A new document in place of the one there.
     void Fresh() {
-        zdtest::ResetProgramState();
-        gDocument = new Document();
-        gDocument->layers = new LayerClass(1, 0);
-        DocLayers()->SetCurrentLayer(static_cast<uint16_t>(DocLayers()->AddLayer("Model", 0)));
-        gDocument->entities = new EntListClass();
-        gSelect = new SelectSet();
-        gDocument->undo = new UndoList();
-        gIString = new IString();
-        zdtest::LoadTestStrings(gIString);
-        PREFS_CreateStore();
+        NewDocument();
         LinePattern_Reset();
     }
     // Walks the database with an initialised registry; the list stays the walker's.
@@ -171,15 +165,30 @@ TEST(DwgTextCodes, CodesBecomeCharactersAndFormattingGoes) {
         {"\\C", false, "\\C", 0},
         {"", false, "", 0},
         {"", true, "", 0},
+        // The multi-line text's own codes: paragraphs stay the program's line breaks, stacks
+        // read across, switches and values go, escaped characters are themselves.
+        {"One\\PTwo\\NThree", true, "One\\PTwo\\PThree", 0},
+        {"a\\~b", true, "a b", 0},
+        {"\\S1/2;\\S+0.1^-0.2; x\\S2^;", true, "1/2+0.1/-0.2 x2", 0},
+        {"\\S3#4;", true, "3/4", 0},
+        {"\\Lunder\\l over\\O\\o\\Kstruck\\k", true, "under overstruck", 4},
+        {"\\fArial|b1|i1|c0|p34;Bold\\fTimes|b0;plain", true, "Boldplain", 3},
+        {"\\\\back\\{slash\\}", true, "\\back{slash}", 0},
+        {"{\\H2.5x;\\C1;\\c255;red} \\W0.8;\\Q10;\\T1.1;\\pxi-3;plain", true, "red plain", 0},
+        {"50%%d {%%uA}", true, "50" + deg + " A", 4},
     };
     for (const Case& c : cases) {
         std::string text = c.text;
-        if (c.mtext)
-            DwgImport_StripMTextPrefix(text);
-        const int flags = DwgImport_ParseTextCodes(text);
+        std::string font;
+        const int flags = c.mtext ? DwgImport_ParseMTextCodes(text, &font) : DwgImport_ParseTextCodes(text);
         EXPECT_EQ(text, c.parsed) << c.text << (c.mtext ? " (MTEXT)" : "");
         EXPECT_EQ(flags, c.flags) << c.text;
     }
+    // The first font switch names the font.
+    std::string switched = "\\fArial|b0|i0|c0|p34;A\\fTimes;B";
+    std::string font;
+    DwgImport_ParseMTextCodes(switched, &font);
+    EXPECT_EQ(font, "Arial");
     // The database's UTF-8 becomes the program's 8-bit text first.
     std::string sign = DwgImport_ProgramText("\xC3\x98" "20%%p0.1");
     DwgImport_ParseTextCodes(sign);
@@ -382,6 +391,58 @@ TEST_F(DwgTextsBlocksTest, InsideABlockOnlyTheInstanceBecomesAMember) {
     EXPECT_EQ(innerTexts, 1);
 }
 
+// Blocks that insert blocks listed after them find their definitions; a block that inserts
+// itself, directly or through another, loses the insert that closes the cycle, and the import
+// log names the cycle.
+TEST_F(DwgTextsBlocksTest, NestedBlocksComeInWhateverTheirOrderAndCyclesAreCutAndTold) {
+    auto db = createDatabase();
+    const auto insert = [&](BlockRecord& into, const char* name) {
+        auto ref = std::make_unique<BlockReference>();
+        ref->block = db->findRecord(TableKind::Block, name);
+        db->appendEntity(into.handle(), std::move(ref));
+    };
+    BlockRecord& outer = db->addBlock("Outer");
+    BlockRecord& inner = db->addBlock("Inner");
+    BlockRecord& a = db->addBlock("A");
+    BlockRecord& b = db->addBlock("B");
+    BlockRecord& self = db->addBlock("Self");
+    insert(outer, "Inner");  // listed before its block
+    auto line = std::make_unique<Line>();
+    line->end = {1, 0, 0};
+    db->appendEntity(inner.handle(), std::move(line));
+    insert(a, "B");
+    insert(b, "A");
+    insert(self, "Self");
+    insert(db->open<BlockRecord>(db->modelSpaceId()), "Outer");
+    DwgImport_ResetLosses();
+    DbDumper walker;
+    const std::vector<EntData*> items = Walk(walker, *db);
+    const auto symbol = [&](const char* name) -> EntData* {
+        for (EntData* e : items)
+            if (e->IsType(QEN_SYMBOL) && e->IsSubType(1) && std::string(static_cast<SymbolClass*>(e)->SymbolName()) == name)
+                return e;
+        return nullptr;
+    };
+    const auto members = [&](EntData* definition) {
+        int n = 0;
+        for (EntData* e : items)
+            n += definition && LinkMgr::FindLinkRecord(e, definition, LINK_SYMBOL) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(symbol("Outer") && symbol("Inner") && symbol("A") && symbol("B") && symbol("Self"));
+    EXPECT_EQ(members(symbol("Outer")), 1) << "the instance of Inner";
+    EXPECT_EQ(members(symbol("Inner")), 1);
+    // A is made after B, which holds the instance of A's... cut: B's insert of A closes A -> B -> A.
+    EXPECT_EQ(members(symbol("A")) + members(symbol("B")), 1);
+    EXPECT_EQ(members(symbol("Self")), 0);
+    const std::string report = DwgImport_LossReport();
+    EXPECT_NE(report.find("1 INSERT left out: it closes a cycle of blocks (\"A\" -> \"B\" -> \"A\")"),
+              std::string::npos) << report;
+    EXPECT_NE(report.find("1 INSERT left out: it closes a cycle of blocks (\"Self\" -> \"Self\")"),
+              std::string::npos) << report;
+    EXPECT_EQ(DwgImport_LeftOutCount(), 2);
+}
+
 TEST_F(DwgTextsBlocksTest, AReferenceWithoutItsExactDefinitionMakesNothing) {
     BoltDrawing drawing;
     registry_.initialize();
@@ -453,13 +514,20 @@ TEST_F(DwgTextsBlocksTest, AHatchExplodesIntoItsPatternLinesInsideTheBoundary) {
             db->appendEntity(ms, std::move(edge));
         }
         AddHatch(*db, ms, 4, 2, {Rows(0.0, 0.5)}, polylineLoop);
-        AddHatch(*db, ms, 4, 2, {});  // solid: nothing
+        AddHatch(*db, ms, 4, 2, {});  // solid: one filled polygon, no lines
         DbDumper walker;
         const std::vector<EntData*> items = Walk(walker, *db);
         // The walk reaches the lines the explode appended and converts them.
         const std::vector<EntData*> lines = OfType(items, QEN_LINE);
-        ASSERT_EQ(items.size(), lines.size());
+        const std::vector<EntData*> fills = OfType(items, QEN_POLYGON);
+        ASSERT_EQ(items.size(), lines.size() + 1);
         ASSERT_EQ(lines.size(), 7u);
+        ASSERT_EQ(fills.size(), 1u);
+        const auto* fill = static_cast<const PolyClass*>(fills[0]);
+        EXPECT_EQ(fill->GetNumPts(), 4);
+        EXPECT_NE(fill->FillPattern, 0);
+        EXPECT_EQ(fill->ShowOutline, 0);
+        EXPECT_TRUE(fill->FillColor.Equals(RGB8(0, 0, 255)));
         std::vector<double> rows;
         for (size_t i = 4; i < lines.size(); ++i) {
             const Pt3D a = PointOf(lines[i], 0), b = PointOf(lines[i], 1);
@@ -563,9 +631,24 @@ TEST_F(DwgTextsBlocksTest, AHatchThatGivesNoLinesIsCountedInOneReport) {
         arc.endAngle = 0.0;
         damaged.loops[0].edges[2] = arc;
     }
+    // A pattern line of damaged values beside a whole one: the hatch comes in with the one.
+    std::vector<Hatch::PatternLine> mixed = {Rows(0.0, 1.0), Rows(std::nan(""), 1.0)};
+    AddHatch(*db, ms, 4, 2, mixed);
+    DwgImport_ResetLosses();
     DbDumper walker;
-    EXPECT_EQ(OfType(Walk(walker, *db), QEN_LINE).size(), 1u);
+    EXPECT_EQ(OfType(Walk(walker, *db), QEN_LINE).size(), 2u);
     EXPECT_EQ(CountContaining(log_, "a pattern line of too many rows over its boundary was left out"), 1);
+    // The import log counts them: the hatches that gave no lines (their reasons apart), and
+    // the one that lost a damaged pattern line.
+    const std::string report = DwgImport_LossReport();
+    EXPECT_NE(report.find("5 HATCH left out: its pattern gives no lines inside its boundary\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("1 HATCH changed: a pattern line of too many rows over its boundary was left out\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("1 HATCH changed: a pattern line of values that are no numbers was left out\n"),
+              std::string::npos)
+        << report;
     log_.clear();
     registry_.uninitialize();
     ASSERT_EQ(CountContaining(log_, "Hatches whose pattern gave no lines: 5"), 1);
@@ -637,7 +720,7 @@ TEST_F(DwgTextsBlocksTest, ATableExplodesIntoItsBlockWithTheTablesPen) {
 
 // ---- kinds that make nothing -----------------------------------------------------------------
 
-TEST_F(DwgTextsBlocksTest, KindsThatMakeNothingLeaveNoReport) {
+TEST_F(DwgTextsBlocksTest, KindsThatMakeNothingAreCountedInTheImportLogOnly) {
     auto db = createDatabase();
     const Handle ms = db->modelSpaceId();
     BlockRecord& block = db->addBlock("Grid");
@@ -658,11 +741,25 @@ TEST_F(DwgTextsBlocksTest, KindsThatMakeNothingLeaveNoReport) {
     db->appendEntity(ms, std::make_unique<Ole2Frame>());
     db->appendEntity(ms, std::make_unique<Shape>());
     db->appendEntity(ms, std::make_unique<ArcAlignedText>());
+    db->appendEntity(ms, std::make_unique<GenericEntity>("MESH", "AcDbSubDMesh"));
+    // A circle of radius 0: a kind the program has, of which nothing can be made.
+    db->appendEntity(ms, std::make_unique<Circle>());
+    DwgImport_ResetLosses();
     DbDumper walker;
     const std::vector<EntData*> items = Walk(walker, *db);
     ASSERT_EQ(items.size(), 1u) << "only the symbol of the block";
     EXPECT_TRUE(items[0]->IsType(QEN_SYMBOL));
     EXPECT_TRUE(log_.empty()) << log_.front();
+    // Each kind counted, the viewport (no drawing of its own) not.
+    const std::string report = DwgImport_LossReport();
+    for (const char* kind : {"MINSERT", "IMAGE", "WIPEOUT", "TOLERANCE", "LEADER", "MLINE", "OLE2FRAME", "SHAPE",
+                             "ARCALIGNEDTEXT", "MESH"})
+        EXPECT_NE(report.find(std::string("1 ") + kind + " left out: the program has no such kind\n"), std::string::npos)
+            << kind << " in:\n" << report;
+    EXPECT_NE(report.find("2 ACAD_PROXY_ENTITY left out: the program has no such kind\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("1 CIRCLE left out: nothing could be made of its data\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("VIEWPORT"), std::string::npos) << report;
+    EXPECT_EQ(DwgImport_LeftOutCount(), 13);
 }
 
 // ---- files ezdxf wrote -------------------------------------------------------------------------

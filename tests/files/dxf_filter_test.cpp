@@ -329,14 +329,14 @@ TEST_F(AutocadFilterTest, TheExportPageListsTheVersionsAndPresetsTheUnitFromTheD
     ASSERT_EQ(exchange.writes.size(), 1u);
     EXPECT_EQ(exchange.writes[0].version, 0);
 
-    // The DWG filter retitles its group boxes and offers the versions it writes, R13, R14,
-    // R2000, R2004 and R2007.
+    // The DWG filter retitles its group boxes and offers the versions other readers read
+    // whole, R13, R14, R2000 and R2004.
     RecordingPage dwgPage(page->file);
     qenDWGFilterC dwg(&owner, 0, &dwgPage, "*.DWG");
     ASSERT_EQ(dwg.BuildOptionControls(0), 1);
     EXPECT_EQ(dwgPage.made[0].label, "DWG version");
     EXPECT_EQ(dwgPage.made[2].label, "DWG units");
-    EXPECT_EQ(dwg.VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(dwg.VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(dwgPage.ById(309)->selected, 2);
     ASSERT_EQ(dwg.BuildOptionControls(1), 1);
     EXPECT_EQ(dwgPage.made[4].label, "DWG import");
@@ -411,6 +411,13 @@ TEST_F(AutocadFilterTest, TheOpenDispatcherReadsDrawingsWithTheStoredOptions) {
     EXPECT_FALSE(exchange.reads[0].create);
     EXPECT_EQ(exchange.reads[1].unitCode, 6);
     EXPECT_TRUE(exchange.reads[1].create);
+    // No unit stored: as the drawing says ($INSUNITS), so that a millimetre drawing comes in
+    // at its size.
+    WriteSettings("[*.DXF]\nCreateLayers=0\n");
+    EXPECT_EQ(FILTER_ReadAutocadFile(spec, 3, page->file), 1);
+    ASSERT_EQ(exchange.reads.size(), 3u);
+    EXPECT_EQ(exchange.reads[2].unitCode, -1);
+    exchange.reads.pop_back();
     // Through the dispatcher: read, no "not available" box.
     EXPECT_EQ(FILE_OpenOrImport(&spec, 3, kOpenModeMerge), 1);
     EXPECT_EQ(exchange.reads.size(), 3u);

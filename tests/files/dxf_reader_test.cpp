@@ -899,6 +899,74 @@ TEST(DxfReader, KindsAndSectionsTheReaderDoesNotKnowAreKeptWithTheirGroups) {
     EXPECT_TRUE(schema);
 }
 
+// ---- what is read as the common readers read it ------------------------------------------------
+
+// Files other writers make that break the format in ways the common readers pass over: each is
+// read, with its note for the import log where one is due.
+TEST(DxfReader, StraySectionEndsMissingEofAndNamesInHandleGroupsAreRecovered) {
+    const std::string header =
+        Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$HANDSEED"}, {5, "FFFF"}});
+    const std::string line = Dxf({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
+    const std::string entities = Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + line + Dxf({{0, "ENDSEC"}});
+    struct Row {
+        const char* what;
+        std::string bytes;
+        const char* note;  // a part of the one note; null for none
+    };
+    const Row rows[] = {
+        // dxflib 2.0: the header ends after $HANDSEED, its other variables follow that end.
+        {"a stray ENDSEC inside the header",
+         header + Dxf({{0, "ENDSEC"}, {9, "$INSUNITS"}, {70, "4"}, {0, "ENDSEC"}}) + entities + Dxf({{0, "EOF"}}),
+         "stray ENDSEC inside the HEADER"},
+        {"a stray ENDSEC between sections",
+         header + Dxf({{9, "$INSUNITS"}, {70, "4"}, {0, "ENDSEC"}, {0, "ENDSEC"}}) + entities + Dxf({{0, "EOF"}}),
+         "stray ENDSEC outside every section"},
+        {"no EOF", header + Dxf({{9, "$INSUNITS"}, {70, "4"}, {0, "ENDSEC"}}) + entities, "without its EOF"},
+        // libdxfrw: the dimension style names its text style in group 340, where a handle
+        // belongs; an arrow block by a name no block has.
+        {"names in handle groups",
+         header + Dxf({{9, "$INSUNITS"}, {70, "4"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},
+                       {2, "STYLE"}, {0, "STYLE"}, {5, "30"}, {2, "Standard"}, {0, "ENDTAB"}, {0, "TABLE"},
+                       {2, "DIMSTYLE"}, {0, "DIMSTYLE"}, {105, "31"}, {2, "Standard"}, {340, "Standard"},
+                       {342, "NoSuchBlock"}, {0, "ENDTAB"}, {0, "ENDSEC"}}) +
+             entities + Dxf({{0, "EOF"}}),
+         nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<Database> db;
+        ASSERT_NO_THROW(db = readDxf(row.bytes));
+        EXPECT_EQ(db->header().insunits, 4);
+        EXPECT_EQ(ModelEntities<Line>(*db).size(), 1u);
+        if (row.note) {
+            ASSERT_EQ(db->readNotes().size(), 1u);
+            EXPECT_NE(db->readNotes()[0].find(row.note), std::string::npos) << db->readNotes()[0];
+        } else {
+            EXPECT_TRUE(db->readNotes().empty());
+            const Handle standard = db->findRecord(TableKind::TextStyle, "Standard");
+            ASSERT_NE(standard, kNullHandle);
+            const auto& style = db->open<DimStyle>(db->findRecord(TableKind::DimStyle, "Standard"));
+            EXPECT_EQ(style.vars.handle(DimVar::Dimtxsty), standard);
+            EXPECT_EQ(style.vars.handle(DimVar::Dimblk), kNullHandle);
+        }
+    }
+}
+
+// A binary drawing of R2013 whose ACDSDATA records carry the group 101 reads as its text twin.
+TEST(DxfReader, BinaryAcdsDataOfR2013ReadsAsItsTextTwin) {
+    const auto text = readDxf(FixtureBytes("solids_r2013.dxf"));
+    const auto binary = readDxf(FixtureBytes("solids_r2013_bin.dxf"));
+    ASSERT_TRUE(text && binary);
+    EXPECT_EQ(ModelEntities<ModelerEntity>(*binary).size(), 4u);
+    const auto a = ModelEntities<ModelerEntity>(*text), b = ModelEntities<ModelerEntity>(*binary);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]->dxfName(), b[i]->dxfName());
+        EXPECT_EQ(a[i]->sabData, b[i]->sabData) << i;
+        EXPECT_FALSE(b[i]->sabData.empty() && b[i]->satData.empty()) << i;
+    }
+}
+
 // ---- damaged files ----------------------------------------------------------------------------
 
 TEST(DxfReader, DamagedFilesRaiseAnErrorThatNamesThePlace) {
@@ -922,7 +990,6 @@ TEST(DxfReader, DamagedFilesRaiseAnErrorThatNamesThePlace) {
         {"a text for group 1071", EntitiesFile(Dxf({{0, "LINE"}, {1001, "APP"}, {1071, "many"}})), "group 1071"},
         {"an empty file", "", "empty"},
         {"a wrong binary sentinel", badSentinel, "sentinel"},
-        {"no EOF", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}}), "EOF"},
         {"a group code that is no number", "0\nSECTION\nx2\nENTITIES\n", "line 3"},
         {"a code without its value", "0\nSECTION\n2\n", "line 3"},
         {"more vertices counted than given", EntitiesFile(Dxf({{0, "LWPOLYLINE"}, {90, "5"}, {10, "0"}, {20, "0"}})),
@@ -942,7 +1009,6 @@ TEST(DxfReader, DamagedFilesRaiseAnErrorThatNamesThePlace) {
         {"two objects of one handle", EntitiesFile(Dxf({{0, "LINE"}, {5, "2A"}, {0, "LINE"}, {5, "2A"}})),
          "line 9"},
         {"an unknown version", VersionFile("AC1099", ""), "AC1099"},
-        {"a handle that is no number", EntitiesFile(Dxf({{0, "LINE"}, {5, "2G"}})), "group 5"},
     };
     for (const Row& row : rows) {
         std::string description;

@@ -100,7 +100,9 @@ protected:
 
 // ---- breps -----------------------------------------------------------------------------------
 
-TEST_F(Rhino3dmObjectsTest, AClosedBoxIsStitchedIntoASolidWithHealingAndStaysSixFacesWithout) {
+// A closed brep is a solid in the file: it becomes one with healing on or off, its faces kept
+// marked deleted.
+TEST_F(Rhino3dmObjectsTest, AClosedBoxIsStitchedIntoASolidWithOrWithoutHealing) {
     auto file = [](double topShift) {
         return File(0, [&](Rhino3dmWriter& w) {
             BrepBuilder bb(w);
@@ -108,29 +110,29 @@ TEST_F(Rhino3dmObjectsTest, AClosedBoxIsStitchedIntoASolidWithHealingAndStaysSix
             w.Object(kTypeBrep, Attr{}, [&] { w.Brep(bb.spec); });
         });
     };
-    ASSERT_EQ(Import(file(0.0), 1), 1);
-    const auto solids = Entities(QEN_SOLID);
-    ASSERT_EQ(solids.size(), 1u);
-    double volume = 0.0;
-    ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
-    EXPECT_NEAR(volume, 6.0, 6.0 * 1e-9);
-    EXPECT_EQ(Entities(QEN_ASURFACE).size(), 0u);
-    EXPECT_EQ(Entities(QEN_ASURFACE, true).size(), 6u) << "the faces are kept, marked deleted";
-    EXPECT_EQ(Rhino3dm_LastImport().skipped.breps, 0);
-    EXPECT_EQ(MessageBox_Count(), 0);
+    for (const int16_t heal : {1, 0}) {
+        SCOPED_TRACE(heal);
+        DocEntities()->Clear(true);
+        ASSERT_EQ(Import(file(0.0), heal), 1);
+        const auto solids = Entities(QEN_SOLID);
+        ASSERT_EQ(solids.size(), 1u);
+        double volume = 0.0;
+        ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+        EXPECT_NEAR(volume, 6.0, 6.0 * 1e-9);
+        EXPECT_EQ(Entities(QEN_ASURFACE).size(), 0u);
+        const auto faces = Entities(QEN_ASURFACE, true);
+        ASSERT_EQ(faces.size(), 6u) << "the faces are kept, marked deleted";
+        double area = 0.0;
+        for (EntData* f : faces)
+            area += AreaOf(f);
+        EXPECT_NEAR(area, 2 * (1 * 2 + 2 * 3 + 1 * 3), 1e-9 * 22);
+        EXPECT_EQ(Rhino3dm_LastImport().skipped.breps, 0);
+        EXPECT_EQ(MessageBox_Count(), 0);
+    }
 
-    DocEntities()->Clear(true);
-    ASSERT_EQ(Import(file(0.0), 0), 1);
-    EXPECT_EQ(Entities(QEN_SOLID).size(), 0u);
-    const auto faces = Entities(QEN_ASURFACE);
-    ASSERT_EQ(faces.size(), 6u);
-    double area = 0.0;
-    for (EntData* f : faces)
-        area += AreaOf(f);
-    EXPECT_NEAR(area, 2 * (1 * 2 + 2 * 3 + 1 * 3), 1e-9 * 22);
-
-    // A box whose top surface lies off its edges cannot be stitched: the faces stay, no kernel
-    // message is shown, and kernel messages are on again afterwards.
+    // A box whose top surface lies 2 units off its edges cannot be stitched, even by healing's
+    // wider gaps: the faces stay, no kernel message is shown, and kernel messages are on again
+    // afterwards.
     DocEntities()->Clear(true);
     MSGBOX_Reset();
     ASSERT_EQ(GEI_GetErrorReporting(), 1);
@@ -162,6 +164,7 @@ TEST_F(Rhino3dmObjectsTest, AFaceWithAHoleHasTwoLoopsAndItsAreaWithEitherCurveSe
     }
 }
 
+// (A sound box becomes a solid; a box missing a face or more stays its faces.)
 TEST_F(Rhino3dmObjectsTest, BadIndicesSkipFacesOrBrepsAndSingleSurfacesStayUntrimmed) {
     struct Case {
         const char* what;
@@ -170,7 +173,7 @@ TEST_F(Rhino3dmObjectsTest, BadIndicesSkipFacesOrBrepsAndSingleSurfacesStayUntri
         int32_t skipped;
     };
     const Case cases[] = {
-        {"a sound box", [](Spec*) {}, 6, 0},
+        {"a sound box", [](Spec*) {}, 0, 0},
         {"a trim's 2D curve out of range skips its face",
          [](Spec* s) { s->trims[5].curve2d = 99; }, 5, 0},
         {"a face's surface out of range skips it", [](Spec* s) { s->faces[2].surface = -3; }, 5, 0},
@@ -194,6 +197,7 @@ TEST_F(Rhino3dmObjectsTest, BadIndicesSkipFacesOrBrepsAndSingleSurfacesStayUntri
         });
         ASSERT_EQ(Import(bytes, 0), 1);
         EXPECT_EQ(Entities(QEN_ASURFACE).size(), c.surfaces);
+        EXPECT_EQ(Entities(QEN_SOLID).size(), c.surfaces == 0 && c.skipped == 0 ? 1u : 0u);
         EXPECT_EQ(Rhino3dm_LastImport().skipped.breps, c.skipped);
     }
 
@@ -470,4 +474,36 @@ TEST_F(Rhino3dmObjectsTest, AVersionSevenFileBringsItsBrepMeshCurvesPointAndName
             names.push_back(NameOf(e->entity));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Bow", "Box", "Edge line", "Origin", "Plate"}));
+}
+
+// A file that openNURBS itself wrote (the npm package rhino3dm: tests/fixtures/rhino3dm/
+// rhino3dm_breps.3dm, made by make_rhino3dm_breps.js beside it), with healing off and on: the
+// closed box, sphere and cylinder breps each arrive as one closed solid of the file's volume,
+// keeping its name; the open one-face brep stays a surface.
+TEST_F(Rhino3dmObjectsTest, ClosedBrepsOfOpenNurbsBecomeOneSolidEach) {
+    const std::string bytes = zdtest::ReadFileBytes(zdtest::FixturePath("rhino3dm/rhino3dm_breps.3dm"));
+    ASSERT_FALSE(bytes.empty());
+    constexpr double kPi = 3.14159265358979323846;
+    const std::map<std::string, double> volumes = {
+        {"Box", 10.0 * 20.0 * 5.0}, {"Ball", 4.0 / 3.0 * kPi * 64.0}, {"Rod", kPi * 4.0 * 6.0}};  // mm^3
+    for (const int16_t heal : {0, 1}) {
+        SCOPED_TRACE(heal ? "healing on" : "healing off");
+        DocEntities()->Clear(true);
+        ASSERT_EQ(Import(bytes, heal), 1);
+        EXPECT_EQ(Rhino3dm_LastImport().skipped.breps, 0);
+        std::map<std::string, double> solids;
+        for (EntData* e : Entities(QEN_SOLID)) {
+            double volume = 0.0;
+            EXPECT_EQ(GEI_IsClosedEntity(e, &volume), 1) << NameOf(e);
+            solids[NameOf(e)] = volume * 25.4 * 25.4 * 25.4;
+        }
+        ASSERT_EQ(solids.size(), volumes.size());
+        for (const auto& [name, volume] : volumes) {
+            ASSERT_EQ(solids.count(name), 1u) << name;
+            EXPECT_NEAR(solids[name], volume, 1e-6 * volume) << name;
+        }
+        const auto surfaces = Entities(QEN_ASURFACE);
+        ASSERT_EQ(surfaces.size(), 1u);
+        EXPECT_EQ(NameOf(surfaces[0]), "Sheet");
+    }
 }

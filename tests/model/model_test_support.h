@@ -30,6 +30,23 @@ protected:
         // Every layer's state goes back before the kernel fixture sets its folders.
         ResetDocument();
         ModelTest::SetUp();
+        MakeDocument();
+    }
+    // A new document in place of the one there: the program state reset, then the document
+    // with its layer tree (current layer "Model"), entity list, selection and undo history,
+    // the texts and the preferences.
+    void NewDocument() {
+        ResetDocument();
+        MakeDocument();
+    }
+    void TearDown() override {
+        ResetDocument();
+        ModelTest::TearDown();
+    }
+    void ResetDocument() { zdtest::ResetProgramState(); }
+
+private:
+    void MakeDocument() {
         gDocument = new Document();
         gDocument->layers = new LayerClass(1, 0);
         DocLayers()->SetCurrentLayer(static_cast<uint16_t>(DocLayers()->AddLayer("Model", 0)));
@@ -40,9 +57,4 @@ protected:
         zdtest::LoadTestStrings(gIString);
         PREFS_CreateStore();
     }
-    void TearDown() override {
-        ResetDocument();
-        ModelTest::TearDown();
-    }
-    void ResetDocument() { zdtest::ResetProgramState(); }
 };

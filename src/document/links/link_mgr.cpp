@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -62,22 +63,90 @@ LinkRecord* NewRecord() {
     return block ? new (block) LinkRecord() : nullptr;
 }
 
+// ---- the append index ----------------------------------------------------------------------
+// While a LinkMgr::AppendIndex lives, the end (last record, highest number) of every chain of
+// at least kIndexedLength records that a link was appended to is remembered, so that the next
+// append to it costs no walk. An entry answers only while nothing but appends changed chains
+// since it was made (the generation, raised by every cut, move and rewrite of a record here),
+// the entity still holds the chain it was made for (its head) and its last record is still the
+// last (records appended by other code make the next append walk again). Interface thread only.
+constexpr int32_t kIndexedLength = 16;
+
+struct IndexedEnd {
+    const LinkRecord* head = nullptr;
+    LinkRecord* last = nullptr;
+    int32_t highest = -1;
+    uint64_t generation = 0;
+};
+
+struct AppendIndexState {
+    int32_t depth = 0;
+    uint64_t generation = 1;
+    std::unordered_map<const EntData*, IndexedEnd> ends;
+};
+
+AppendIndexState gAppendIndex;
+
+// Every change of a chain other than an append: the index forgets what it knew.
+void ChainsChanged() { ++gAppendIndex.generation; }
+
+// The end of a chain: its last record (null for an empty chain) and its highest number (-1).
+struct ChainEnd {
+    LinkRecord* last = nullptr;
+    int32_t highest = -1;
+};
+
+ChainEnd EndOf(EntData* entity) {
+    AppendIndexState& index = gAppendIndex;
+    if (index.depth > 0) {
+        auto it = index.ends.find(entity);
+        if (it != index.ends.end() && it->second.generation == index.generation &&
+            it->second.head == entity->Links && it->second.last->next == nullptr)
+            return {it->second.last, it->second.highest};
+    }
+    ChainEnd end;
+    int32_t length = 0;
+    for (LinkRecord* r = entity->Links; r; r = r->next) {
+        if (r->number > end.highest)
+            end.highest = r->number;
+        end.last = r;
+        ++length;
+    }
+    if (index.depth > 0 && length >= kIndexedLength)
+        index.ends[entity] = {entity->Links, end.last, end.highest, index.generation};
+    return end;
+}
+
+// Appends the record behind the end found by EndOf (nothing changed the chain in between).
+void AppendAt(EntData* entity, const ChainEnd& end, LinkRecord* record) {
+    record->next = nullptr;
+    if (end.last)
+        end.last->next = record;
+    else
+        entity->Links = record;
+    AppendIndexState& index = gAppendIndex;
+    if (index.depth > 0) {
+        auto it = index.ends.find(entity);
+        if (it != index.ends.end() && it->second.generation == index.generation) {
+            it->second.head = entity->Links;
+            it->second.last = record;
+            if (record->number > it->second.highest)
+                it->second.highest = record->number;
+        }
+    }
+}
+
 void FreeRecord(LinkRecord* record) {
     if (!record)
         return;
+    ChainsChanged();
     MemFree(record->data);
     record->data = nullptr;
     record->~LinkRecord();
     MemFree(record);
 }
 
-void AppendRecord(EntData* entity, LinkRecord* record) {
-    record->next = nullptr;
-    LinkRecord** at = &entity->Links;
-    while (*at)
-        at = &(*at)->next;
-    *at = record;
-}
+void AppendRecord(EntData* entity, LinkRecord* record) { AppendAt(entity, EndOf(entity), record); }
 
 bool SelectorMatches(const LinkRecord* r, uint8_t selector) {
     if (selector == LINK_ALL)
@@ -168,14 +237,22 @@ int16_t LinkMgr::NextLinkNumber(const LinkRecord* chain) {
 void LinkMgr::AddLink(EntData* parent, EntData* child, uint8_t kind, int16_t number, uint8_t flag) {
     if (!parent || !child || parent == child)
         return;
+    const ChainEnd parentEnd = EndOf(parent);
     if (number == 0)
-        number = NextLinkNumber(parent->Links);
+        number = static_cast<int16_t>(parentEnd.highest + 1);
     LinkRecord* up = nullptr;
     LinkRecord* down = nullptr;
     if (!NewRecordPair(parent, child, kind, number, flag, &up, &down))
         return;
-    AppendRecord(parent, up);
+    AppendAt(parent, parentEnd, up);
     AppendRecord(child, down);
+}
+
+LinkMgr::AppendIndex::AppendIndex() { ++gAppendIndex.depth; }
+
+LinkMgr::AppendIndex::~AppendIndex() {
+    if (--gAppendIndex.depth == 0)
+        gAppendIndex.ends.clear();
 }
 
 void LinkMgr::AddLinks(EntData* parent, const std::vector<EntData*>& children, uint8_t kind,
@@ -222,14 +299,15 @@ void LinkMgr::AddLinkRecord(EntData* entity, EntData* other, int32_t packed, int
     r->kind = static_cast<uint8_t>(packed & 0xFF);
     r->direction = static_cast<uint8_t>((packed >> 8) & 0xFF);
     r->flag = static_cast<uint8_t>((packed >> 16) & 0xFF);
-    r->number = number == 0 ? NextLinkNumber(entity->Links) : number;
+    const ChainEnd end = EndOf(entity);
+    r->number = number == 0 ? static_cast<int16_t>(end.highest + 1) : number;
     r->other = other;
     r->otherId = other ? other->GetId() : -1;
     if (!CopyData(r, data, length)) {
         FreeRecord(r);
         return;
     }
-    AppendRecord(entity, r);
+    AppendAt(entity, EndOf(entity), r);
 }
 
 bool LinkMgr::CopyRecord(const LinkRecord* source, LinkRecord* target) {
@@ -474,6 +552,7 @@ LinkRecord* LinkMgr::FindRecordFor(EntData* entity, EntData* other) {
 bool LinkMgr::DetachRecord(EntData* entity, LinkRecord* record) {
     if (!entity || !record)
         return false;
+    ChainsChanged();
     LinkRecord** at = &entity->Links;
     while (*at && *at != record)
         at = &(*at)->next;
@@ -592,6 +671,7 @@ void LinkMgr::UnlinkEntity(EntData* entity, int16_t saveUndo, int16_t demote) {
         // What is left (unknown flags or directions) goes with the entity; the other ends lose
         // their records pointing here, so that no chain keeps a pointer to an unlinked entity.
         while (LinkRecord* left = e->Links) {
+            ChainsChanged();
             e->Links = left->next;
             if (left->other && left->other != e) {
                 SaveChain(saveUndo, left->other);
@@ -635,6 +715,7 @@ void LinkMgr::ReplaceLinkedEntity(EntData* oldEntity, EntData* newEntity) {
         if (changed)
             PropagateChange(0, e);
     }
+    ChainsChanged();
     newEntity->Links = oldEntity->Links;
     oldEntity->Links = nullptr;
     PropagateChange(0, newEntity);
@@ -697,6 +778,7 @@ bool LinkMgr::DumpMap(const char* suffix) {
 bool LinkMgr::OverwriteRecord(LinkRecord* record, const LinkRecord* source, EntData* other) {
     if (!record || !source)
         return false;
+    ChainsChanged();
     LinkRecord* next = record->next;
     uint8_t* oldData = record->data;
     const bool ok = CopyRecord(source, record);

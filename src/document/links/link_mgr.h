@@ -70,6 +70,21 @@ void AddLink(EntData* parent, EntData* child, uint8_t kind, int16_t number, uint
 // AddLink(parent, child, kind, 0, flag) for each child in turn, with the parent's chain walked
 // once instead of once a child (a drawing view takes thousands of curves at a time).
 void AddLinks(EntData* parent, const std::vector<EntData*>& children, uint8_t kind, uint8_t flag);
+// While one lives, AddLink and the record makers find the end and the next free number of a
+// long chain through an index instead of walking it, so that an import hanging thousands of
+// records on one entity (a polyline's segments on their group, a block's members and instances
+// on its definition) makes each link in constant time. The answers and the order of records are
+// those of a walk: every cut, move or rewrite of a record through the link manager drops what
+// the index knows, and a chain appended to or replaced by other code is walked again. Code that
+// changes the number of a record in place must not run while one lives. Scopes nest; the index
+// is freed when the outermost ends.
+class AppendIndex {
+public:
+    AppendIndex();
+    ~AppendIndex();
+    AppendIndex(const AppendIndex&) = delete;
+    AppendIndex& operator=(const AppendIndex&) = delete;
+};
 // One direction-1 record (flag 1) on entity pointing at child, without its partner.
 void AddChildRecord(EntData* entity, EntData* child, int16_t number, uint8_t kind);
 // One record; packed = kind + direction * 256 + flag * 65536; number 0 takes the next free one;

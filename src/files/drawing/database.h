@@ -103,6 +103,10 @@ public:
     const std::vector<DrawingClass>& classes() const { return classes_; }
     Bytes& thumbnail() { return thumbnail_; }
     const Bytes& thumbnail() const { return thumbnail_; }
+    // What the reader of the file recovered from (a stray section end, a missing EOF), one note
+    // each, for the import log.
+    std::vector<std::string>& readNotes() { return readNotes_; }
+    const std::vector<std::string>& readNotes() const { return readNotes_; }
     // The sections of a DWG file that the drawing holds nowhere else (the auxiliary header, the
     // application's name and history, the file dependencies, the revision history, the objects'
     // free space, sections of unknown names), each its name ("AcDb:AuxHeader") and its bytes as
@@ -285,6 +289,7 @@ private:
     SummaryInfo summary_;
     std::vector<DrawingClass> classes_;
     Bytes thumbnail_;
+    std::vector<std::string> readNotes_;
     std::vector<std::pair<std::string, Bytes>> dwgSections_;
 };
 

@@ -59,8 +59,11 @@ void Reader::endsInside(const std::string& what) const {
 }
 
 Handle Reader::handleOf(const Field& g) const {
+    // A name where a handle belongs (libdxfrw writes them) points nowhere, as the common
+    // readers take it; the groups that name a record by it are looked up by name where they
+    // are read.
     if (g.value.holdsText())
-        fail(g, "\"" + cutToCharacters(g.value.asString(), 40) + "\" is no handle");
+        return kNullHandle;
     return g.value.asHandle();
 }
 
@@ -369,6 +372,14 @@ std::unique_ptr<Database> Reader::read() {
             sawEof = true;
             break;
         }
+        if (r.name == "ENDSEC") {
+            // A section end with no section open is passed over, with what follows it up to
+            // the next record.
+            db_->readNotes().push_back("DXF " + tokens_.where(r.where) +
+                                       ": a stray ENDSEC outside every section was passed over" +
+                                       (r.groups.empty() ? std::string() : " with the groups after it"));
+            continue;
+        }
         if (r.name != "SECTION")
             failAt(r.where, ErrorCode::DamagedFile, "a " + cutToCharacters(r.name, 40) +
                                                         " record stands outside every section");
@@ -394,9 +405,10 @@ std::unique_ptr<Database> Reader::read() {
         else
             readUnknownSection(name, r);
     }
+    // A file whose last section is whole but that lacks its EOF record is read as it is.
     if (!sawEof)
-        throw Error(ErrorCode::EndOfFile, "DXF: the file ends without its EOF record (at its " +
-                                              tokens_.where() + ")");
+        db_->readNotes().push_back("DXF: the file ends without its EOF record (at its " + tokens_.where() +
+                                   "); it is read as far as it goes");
     finish();
     return std::move(db_);
 }
@@ -427,22 +439,32 @@ void Reader::readHeader(Record& r) {
             header.set(name, groups);
         groups.clear();
     };
-    for (Field& g : r.groups) {
-        if (g.code == 2 && name.empty() && groups.empty())
-            continue;  // the section's name
-        if (g.code == 9) {
-            flush();
-            name = TrimName(g.raw);
-            continue;
+    auto take = [&](std::vector<Field>& fields, bool sectionName) {
+        for (Field& g : fields) {
+            if (sectionName && g.code == 2 && name.empty() && groups.empty())
+                continue;  // the section's name
+            if (g.code == 9) {
+                flush();
+                name = TrimName(g.raw);
+                continue;
+            }
+            if (groupTypeOf(g.code) == GroupType::String && !g.raw.empty())
+                g.value = GroupValue::text(g.code, decodeEscapes(decodeText(g.raw)));
+            groups.push_back(g.value);
         }
-        if (groupTypeOf(g.code) == GroupType::String && !g.raw.empty())
-            g.value = GroupValue::text(g.code, decodeEscapes(decodeText(g.raw)));
-        groups.push_back(g.value);
-    }
-    flush();
+        flush();
+    };
+    take(r.groups, true);
     while (nextRecord(r)) {
-        if (r.name == "ENDSEC")
+        if (r.name != "ENDSEC")
+            continue;
+        // dxflib 2.0 ends the header after $HANDSEED and writes the other variables after that
+        // end: a section end followed by variables is a stray one, and they are the header's.
+        if (r.groups.empty() || r.groups.front().code != 9)
             return;
+        db_->readNotes().push_back("DXF " + tokens_.where(r.where) +
+                                   ": a stray ENDSEC inside the HEADER section was passed over");
+        take(r.groups, false);
     }
     endsInside("the HEADER section");
 }
@@ -726,7 +748,7 @@ void Reader::finish() {
     for (const DimBlockName& ref : dimBlockNames_) {
         if (Handle h = db_->findRecord(TableKind::Block, ref.name))
             ref.style->vars.setHandle(ref.var, h);
-        else
+        else if (ref.code != 0)  // a name in a handle group that names no block: nothing
             ref.style->rawGroups.push_back(GroupValue::text(ref.code, ref.name));
     }
     resolveHeaderReferences();

@@ -53,7 +53,7 @@ public:
     [[noreturn]] void fail(const Field& g, const std::string& what) const;
     [[noreturn]] void failAt(size_t where, ErrorCode code, const std::string& what) const;
 
-    // A group's value as a handle (Error for a text that is no hexadecimal handle).
+    // A group's value as a handle (none for a text that is no hexadecimal handle).
     Handle handleOf(const Field& g) const;
     // Common object groups: handle 5, owner 330, the 102 groups of reactors and the extension
     // dictionary, the subclass markers 100; true when the group was one.
@@ -145,7 +145,7 @@ public:
         DimStyle* style;
         DimVar var;
         std::string name;
-        int code;  // 5, 6 or 7
+        int code;  // 5, 6 or 7; 0 for a name in a handle group (left out when no block has it)
     };
 
 private:

@@ -211,10 +211,17 @@ void Reader::readTableRecord(TableKind kind, Handle table, const Record& r) {
                 if (!blockName.empty())
                     arrows.push_back({&s, var, blockName, g.code});
             } else if (auto var = dimVarByCode(g.code)) {
-                if (groupTypeOf(g.code) == GroupType::Handle)
-                    s.vars.set(*var, GroupValue::handle(g.code, handleOf(g)));
-                else
+                if (groupTypeOf(g.code) != GroupType::Handle) {
                     s.vars.set(*var, g.value);
+                } else if (!g.value.holdsText()) {
+                    s.vars.set(*var, GroupValue::handle(g.code, handleOf(g)));
+                } else if (g.code == 340) {
+                    // libdxfrw writes the text style's name where its handle belongs, as the
+                    // common readers take it.
+                    s.vars.set(*var, GroupValue::handle(g.code, textStyleByName(g.value.asString())));
+                } else if (!g.value.asString().empty()) {
+                    arrows.push_back({&s, *var, g.value.asString(), 0});
+                }
             } else {
                 taken = false;
             }

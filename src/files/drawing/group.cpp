@@ -9,7 +9,8 @@ namespace drawing {
 GroupType groupTypeOf(int code) {
     if (code == 5 || code == 105)
         return GroupType::Handle;
-    if ((code >= 0 && code <= 9) || code == 100 || code == 102 || code == 999)
+    // 100 to 109 are texts (101 the embedded-object marker of R2013 and later), but for 105.
+    if ((code >= 0 && code <= 9) || (code >= 100 && code <= 109) || code == 999)
         return GroupType::String;
     if (code >= 10 && code <= 59)
         return GroupType::Double;

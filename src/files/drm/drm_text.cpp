@@ -279,7 +279,7 @@ void DrmConvertText(DrmImportContext& ctx, const DrmTextRecord& r) {
             angle = AngleAroundAxis(&frameX, &origin, &x, &z);
         if (!std::isfinite(angle))
             angle = 0.0;
-        ImpSetTextAngle(&res, static_cast<float>(angle), text);
+        ImpSetHeight(&res, angle, text);  // the style's size value: the angle, with its subtype
         if (std::fabs(angle) < 0.000036 && static_cast<TextClass*>(text)->GetFontAttr() == 0)
             ImpSetTextFont(&res, FONT_GetIdAt(FONT_GetDefaultIndex()), text);
         text->Changed();

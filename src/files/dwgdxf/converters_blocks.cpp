@@ -25,6 +25,7 @@
 #include "files/drawing/database.h"
 #include "files/dwgdxf/converters_texts.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/dwgdxf/import_losses.h"
 #include "files/import_helpers.h"
 
 namespace {
@@ -348,13 +349,23 @@ int32_t DwgImport_ExplodeHatch(drawing::Database& db, const drawing::Hatch& hatc
     bool cut = false;
     for (const drawing::Hatch::PatternLine& line : hatch.patternLines) {
         Family family;
-        if (!FamilyOfDefinitionLine(line, &family))
+        if (!FamilyOfDefinitionLine(line, &family)) {
+            // A definition line of values that are no numbers is damaged: the hatch comes in
+            // without it, and the log says so.
+            bool finite = std::isfinite(line.angle) && std::isfinite(line.base.x) && std::isfinite(line.base.y) &&
+                          std::isfinite(line.offset.x) && std::isfinite(line.offset.y);
+            for (double d : line.dashes)
+                finite = finite && std::isfinite(d);
+            if (!finite)
+                DwgImport_NoteChanged("HATCH", "a pattern line of values that are no numbers was left out");
             continue;
+        }
         // Every row is crossed with every boundary curve: a family that would take more than
         // the work a drawing's hatch needs is left out.
         const double rows = boundaries.Diagonal() / std::fabs(family.across) + 1.0;
         if (!(rows * static_cast<double>(boundaries.Curves().size()) <= kHatchMaxCrossings)) {
             Report("Hatch " + hatch.patternName + ": a pattern line of too many rows over its boundary was left out");
+            DwgImport_NoteChanged("HATCH", "a pattern line of too many rows over its boundary was left out");
             continue;
         }
         // The definition lines are given as the drawing shows them: turned and scaled already.
@@ -371,9 +382,11 @@ int32_t DwgImport_ExplodeHatch(drawing::Database& db, const drawing::Hatch& hatc
         if (cut)
             break;
     }
-    if (cut)
+    if (cut) {
         Report("Hatch " + hatch.patternName + ": pattern lines beyond " + std::to_string(kHatchMaxLines) +
                " were left out");
+        DwgImport_NoteChanged("HATCH", "its pattern lines beyond " + std::to_string(kHatchMaxLines) + " were left out");
+    }
     const size_t segments = points.size() / 2;
     for (size_t i = 0; i < segments; ++i) {
         const Pt3D& a = points[2 * i];
@@ -396,16 +409,23 @@ OdDbHatch_Dumper::~OdDbHatch_Dumper() {
         Report("Hatches whose pattern gave no lines: " + std::to_string(emptyHatches));
 }
 
-EntData* OdDbHatch_Dumper::Convert(const drawing::Entity& entity, qenList*) {
+EntData* OdDbHatch_Dumper::Convert(const drawing::Entity& entity, qenList* created) {
     const auto& hatch = drawing::cast<drawing::Hatch>(entity);
     drawing::Database* db = entity.database();
     if (!db)
         return nullptr;
     db->open<drawing::BlockRecord>(entity.blockId());
-    if (hatch.solidFill || hatch.patternLines.empty())
+    // A solid (or gradient) fill is filled polygons, as 2D solids are.
+    if (hatch.solidFill)
+        return DwgImport_SolidHatchFill(hatch, created);
+    if (hatch.patternLines.empty())
         return nullptr;
-    if (DwgImport_ExplodeHatch(*db, hatch, entity.blockId()) == 0)
+    if (DwgImport_ExplodeHatch(*db, hatch, entity.blockId()) == 0) {
         ++emptyHatches;
+        DwgImport_NoteLeftOut("HATCH", "its pattern gives no lines inside its boundary");
+    } else {
+        DwgImport_NoteExploded();
+    }
     return nullptr;
 }
 
@@ -428,6 +448,7 @@ EntData* OdDbTable_Dumper::Convert(const drawing::Entity& entity, qenList*) {
         Report("Cannot explode Table object");
         return nullptr;
     }
+    DwgImport_NoteExploded();
     for (drawing::Handle h : made)
         DwgImport_CopyTableAttributes(table, db->open<drawing::Entity>(h));
     return nullptr;
@@ -458,7 +479,8 @@ EntData* OdDbBlockReference_Dumper::Convert(const drawing::Entity& entity, qenLi
     // The definition carries the block's name as far as a symbol name reaches, letter case
     // and all.
     const std::string name = block.name().substr(0, SymbolClass::kNameChars - 1);
-    if (!FindSymbolDefinition(created, name.c_str()))
+    ImpResult found = 0;
+    if (ImpFindSymbolByName(&found, name.c_str(), nullptr, created) != 0)
         return nullptr;
     const double scales[3] = {reference.scale.x, reference.scale.y, reference.scale.z};
     ImpResult r = 0;

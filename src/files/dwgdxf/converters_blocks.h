@@ -28,9 +28,15 @@ inline constexpr double kHatchMaxCrossings = 2e7;
 // line type, colour, line weight and line-type scale: for each definition line its parallel
 // rows clipped by the boundary paths (even-odd), cut into its dashes, each row's dashes
 // starting at the base point moved by the row's whole offsets. Rows that run along a straight
-// boundary edge are that edge and are left out. A solid fill gives nothing. Answers the number
-// of lines appended.
+// boundary edge are that edge and are left out. A solid fill gives no lines (it is filled
+// polygons, DwgImport_SolidHatchFill). Answers the number of lines appended.
 int32_t DwgImport_ExplodeHatch(drawing::Database& db, const drawing::Hatch& hatch, drawing::Handle block);
+
+// The solid fill of a hatch: one filled polygon without an outline for each filled area (an
+// outer boundary path with the paths inside it as holes, as the hatch's style nests them), with
+// the hatch's attributes and its pen colour as the fill; several areas make a group of their
+// polygons, which are appended to the list. Null when the paths bound no area.
+EntData* DwgImport_SolidHatchFill(const drawing::Hatch& hatch, qenList* created);
 
 // Gives an entity that came out of a table (and the entities it owns) the table's colour,
 // line weight and line type.

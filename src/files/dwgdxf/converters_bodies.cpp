@@ -6,6 +6,7 @@
 #include "curves/acurve_class.h"
 #include "files/drawing/entities.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/dwgdxf/import_losses.h"
 #include "solids/body_to_entity.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
@@ -33,7 +34,7 @@ bool DwgImport_ReadSatFile(const char* data, size_t size, EntData** entity) {
 namespace {
 
 // The entity of a modeler kind's body with the drawing entity's attributes; null when the data
-// gives none (nothing is reported then).
+// gives none, which the import log counts.
 EntData* ConvertModeler(const drawing::ModelerEntity& modeler, qenList* created) {
     EntData* made = nullptr;
     const bool read =
@@ -41,8 +42,10 @@ EntData* ConvertModeler(const drawing::ModelerEntity& modeler, qenList* created)
             ? DwgImport_ReadSatFile(modeler.satData.data(), modeler.satData.size(), &made)
             : DwgImport_ReadSatFile(reinterpret_cast<const char*>(modeler.sabData.data()),
                                     modeler.sabData.size(), &made);
-    if (!read)
+    if (!read) {
+        DwgImport_NoteLeftOut(DwgImport_KindName(modeler), kLossModelerData);
         return nullptr;
+    }
     DwgImport_MapColorAndLayer(modeler, created, made);
     return made;
 }

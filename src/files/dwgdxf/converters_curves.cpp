@@ -13,11 +13,13 @@
 #include "document/ent_data.h"
 #include "files/drawing/entities.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/dwgdxf/spline_fit_points.h"
 #include "files/import_helpers.h"
 #include "views/view_class.h"
 
 namespace {
 
+constexpr double kTwoPi = 6.283185307179586;
 // The shortest half-length of rays and construction lines.
 constexpr double kMinLineReach = 5000.0;
 
@@ -72,31 +74,46 @@ bool IsUniformClampedCubic(const drawing::Spline& s) {
     return true;
 }
 
-// The spline's exact kernel curve: its degree, knots, weights and control points.
-EntData* ExactSpline(const drawing::Spline& s, const std::vector<Pt3D>& points) {
+// The exact kernel curve of a degree, knots, weights (empty: none) and control points.
+EntData* ExactSpline(int16_t degree, const std::vector<double>& knots, const std::vector<double>& weights,
+                     const std::vector<Pt3D>& points) {
     const auto n = static_cast<int32_t>(points.size());
-    const bool rational = s.isRational() && s.weights.size() == points.size();
-    for (double k : s.knots)
+    const bool rational = !weights.empty() && weights.size() == points.size();
+    if (degree < 1 || n < degree + 1 || knots.size() != points.size() + static_cast<size_t>(degree) + 1)
+        return nullptr;
+    for (double k : knots)
         if (!std::isfinite(k))
             return nullptr;
     for (const Pt3D& p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             return nullptr;
     if (rational)
-        for (double w : s.weights)
+        for (double w : weights)
             if (!(w > 0.0) || !std::isfinite(w))
                 return nullptr;
     auto* curve = new (std::nothrow) ACurveClass();
     if (!curve)
         return nullptr;
-    if (!GEI_MakeEdgeFromControlPoints(s.degree, rational ? 1 : 0, n,
-                                       static_cast<int32_t>(s.knots.size()), s.knots.data(),
-                                       points.data(), rational ? s.weights.data() : nullptr, curve) ||
+    if (!GEI_MakeEdgeFromControlPoints(degree, rational ? 1 : 0, n, static_cast<int32_t>(knots.size()),
+                                       knots.data(), points.data(), rational ? weights.data() : nullptr, curve) ||
         curve->Changed() != 1) {
         delete curve;
         return nullptr;
     }
     return curve;
+}
+
+// The curve of a spline given by its fit points alone: the cubic through them.
+EntData* FitPointSpline(const drawing::Spline& s) {
+    std::vector<Pt3D> fit;
+    fit.reserve(s.fitPoints.size());
+    for (const drawing::Point3& p : s.fitPoints)
+        fit.push_back(DwgImport_PointToPt3D(p));
+    FitSpline made;
+    if (!DwgImport_InterpolateFitPoints(fit, DwgImport_VectorToPt3D(s.startTangent),
+                                        DwgImport_VectorToPt3D(s.endTangent), &made))
+        return nullptr;
+    return ExactSpline(3, made.knots, {}, made.controlPoints);
 }
 
 }  // namespace
@@ -152,12 +169,22 @@ EntData* OdDbCircle_Dumper::Convert(const drawing::Entity& entity, qenList* crea
 
 EntData* OdDbEllipse_Dumper::Convert(const drawing::Entity& entity, qenList* created) {
     const auto& ellipse = drawing::cast<drawing::Ellipse>(entity);
+    // The arc runs counter-clockwise from the start to the end parameter: an end below the
+    // start lies a turn further (the arc passes parameter 0), an end at the start closes it.
+    double start = ellipse.startParam, end = ellipse.endParam;
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return nullptr;
+    start = std::fmod(start, kTwoPi);
+    end = std::fmod(end, kTwoPi);
+    if (std::fabs(ellipse.endParam - ellipse.startParam) >= kTwoPi - 1e-12)
+        end = start + kTwoPi;
+    else if (end <= start)
+        end += kTwoPi;
     EntData* made = nullptr;
     if (!(ellipse.radiusRatio > 0.0) ||
         !GEI_MakeEllipseCurve(&made, DwgImport_PointToPt3D(ellipse.center),
                               DwgImport_VectorToPt3D(ellipse.extrusion),
-                              DwgImport_VectorToPt3D(ellipse.majorAxis), ellipse.radiusRatio,
-                              ellipse.startParam, ellipse.endParam) ||
+                              DwgImport_VectorToPt3D(ellipse.majorAxis), ellipse.radiusRatio, start, end) ||
         !made)
         return nullptr;
     DwgImport_MapCurveAttributes(entity, created, made);
@@ -166,19 +193,23 @@ EntData* OdDbEllipse_Dumper::Convert(const drawing::Entity& entity, qenList* cre
 
 EntData* OdDbSpline_Dumper::Convert(const drawing::Entity& entity, qenList* created) {
     const auto& spline = drawing::cast<drawing::Spline>(entity);
-    if (spline.knots.empty() || spline.controlPoints.size() <= 3)
-        return nullptr;
     std::vector<Pt3D> points;
     points.reserve(spline.controlPoints.size());
     for (const drawing::Point3& p : spline.controlPoints)
         points.push_back(DwgImport_PointToPt3D(p));
+    // Every degree with its knots comes in exactly (the uniform clamped cubics as the
+    // program's own B-spline); a spline given by fit points alone (or whose control data do
+    // not fit together) is the cubic through its fit points.
     EntData* made = nullptr;
-    if (IsUniformClampedCubic(spline)) {
+    if (points.size() > 3 && IsUniformClampedCubic(spline)) {
         ImpResult r = 0;
         ImpCreateBSpline(&r, points.data(), static_cast<int32_t>(points.size()), &made);
-    } else {
-        made = ExactSpline(spline, points);
+    } else if (!spline.knots.empty()) {
+        made = ExactSpline(spline.degree, spline.knots, spline.isRational() ? spline.weights : std::vector<double>{},
+                           points);
     }
+    if (!made && spline.fitPoints.size() >= 2)
+        made = FitPointSpline(spline);
     if (!made)
         return nullptr;
     DwgImport_MapCurveAttributes(entity, created, made);

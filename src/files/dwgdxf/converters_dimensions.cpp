@@ -22,6 +22,7 @@
 #include "files/dwgdxf/converters_dimensions.h"
 #include "files/dwgdxf/converters_texts.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/dwgdxf/import_losses.h"
 #include "math/frames.h"
 #include "math/point_geometry.h"
 #include "views/view_geometry.h"
@@ -62,6 +63,7 @@ bool ExplodeIntoOwner(const drawing::Dimension& dimension) {
     } catch (const drawing::Error&) {
         return false;
     }
+    DwgImport_NoteExploded();
     return true;
 }
 

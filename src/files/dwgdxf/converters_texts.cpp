@@ -3,6 +3,7 @@
 // drawing's text codes. Coordinates stay in drawing units; the import driver scales them.
 #include "files/dwgdxf/converters_texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/current_language.h"
@@ -10,9 +11,11 @@
 #include "document/ent_data.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
+#include "entities/text_style.h"
 #include "files/drawing/entities.h"
 #include "files/drawing/text_codec.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/dwgdxf/import_losses.h"
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
 
@@ -44,6 +47,14 @@ void StandOnPlane(const drawing::Vector3& extrusion, EntData* entity) {
     text->normal = Pt3D(n.x, n.y, n.z);
     text->xAxis = Pt3D(ocs.xAxis.x, ocs.xAxis.y, ocs.xAxis.z) * factor;
     text->yAxis = Pt3D(ocs.yAxis.x, ocs.yAxis.y, ocs.yAxis.z);
+}
+
+// A text whose characters the program's 8-bit set lacks (they became "?") is counted in the
+// import log.
+void NoteLostCharacters(const drawing::Entity& entity, const std::string& utf8, const std::string& characters) {
+    const auto marks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
+    if (marks(characters) > marks(utf8))
+        DwgImport_NoteChanged(DwgImport_KindName(entity), "characters the program's texts cannot hold became \"?\"");
 }
 
 bool IsLetterOf(char c, const char* letters) {
@@ -142,10 +153,127 @@ uint8_t DwgImport_ParseTextCodes(std::string& text) {
     return flags;
 }
 
+uint8_t DwgImport_ParseMTextCodes(std::string& text, std::string* font) {
+    uint8_t flags = 0;
+    std::string out;
+    out.reserve(text.size());
+    bool fontTaken = false;
+    const auto through = [&](size_t from) {  // the index after the ";" that ends a value
+        const size_t semicolon = text.find(';', from);
+        return semicolon == std::string::npos ? text.size() : semicolon + 1;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '{' || c == '}') {
+            ++i;
+            continue;
+        }
+        if (c != '\\' || i + 1 >= text.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const char code = text[i + 1];
+        switch (code) {
+        case 'P':
+        case 'N':
+        case 'X':
+            out += "\\P";
+            i += 2;
+            break;
+        case '~':
+            out += ' ';
+            i += 2;
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            out += code;
+            i += 2;
+            break;
+        case 'L':
+            flags |= kTextUnderline;
+            i += 2;
+            break;
+        case 'l':
+        case 'O':
+        case 'o':
+        case 'K':
+        case 'k':
+            i += 2;
+            break;
+        case 'S': {
+            const size_t end = through(i + 2);
+            const std::string stack = text.substr(i + 2, end - (i + 2) - (end <= text.size() && text[end - 1] == ';' ? 1 : 0));
+            const size_t split = stack.find_first_of("^/#");
+            if (split == std::string::npos) {
+                out += stack;
+            } else {
+                const std::string top = stack.substr(0, split), bottom = stack.substr(split + 1);
+                const auto trimmed = [](std::string v) {
+                    while (!v.empty() && v.front() == ' ')
+                        v.erase(0, 1);
+                    return v;
+                };
+                out += trimmed(top);
+                if (!trimmed(bottom).empty())
+                    out += "/" + trimmed(bottom);
+            }
+            i = end;
+            break;
+        }
+        case 'f':
+        case 'F': {
+            const size_t end = through(i + 2);
+            const std::string spec = text.substr(i + 2, end - (i + 2) - (text[end - 1] == ';' ? 1 : 0));
+            if (!fontTaken) {
+                fontTaken = true;
+                const size_t bar = spec.find('|');
+                if (font)
+                    *font = spec.substr(0, bar);
+                if (spec.find("|b1") != std::string::npos)
+                    flags |= kTextBold;
+                if (spec.find("|i1") != std::string::npos)
+                    flags |= kTextItalic;
+            }
+            i = end;
+            break;
+        }
+        case 'A':
+        case 'C':
+        case 'c':
+        case 'H':
+        case 'Q':
+        case 'T':
+        case 'W':
+        case 'p':
+            i = through(i + 2);
+            break;
+        default:
+            out += c;
+            ++i;
+            break;
+        }
+    }
+    text.swap(out);
+    // The "%%" codes; no brace or backslash code is left for the single-line pass to find.
+    std::string percent = text;
+    for (char& ch : percent)
+        if (ch == '\\')
+            ch = '\x01';
+    const uint8_t more = DwgImport_ParseTextCodes(percent);
+    for (char& ch : percent)
+        if (ch == '\x01')
+            ch = '\\';
+    text.swap(percent);
+    return static_cast<uint8_t>(flags | more);
+}
+
 void DwgImport_FillText(const drawing::Text& source, qenList* created, EntData* text) {
     if (!text)
         return;
     std::string characters = DwgImport_ProgramText(source.textString);
+    NoteLostCharacters(source, source.textString, characters);
     const uint8_t flags = DwgImport_ParseTextCodes(characters);
     ImpResult r = 0;
     ImpSetTextStyle(&r, flags, text);
@@ -196,13 +324,16 @@ EntData* OdDbMText_Dumper::Convert(const drawing::Entity& entity, qenList* creat
     if (r != 0 || !text)
         return nullptr;
     std::string characters = DwgImport_ProgramText(source.contents);
-    DwgImport_StripMTextPrefix(characters);
-    const uint8_t flags = DwgImport_ParseTextCodes(characters);
+    NoteLostCharacters(entity, source.contents, characters);
+    std::string font;
+    const uint8_t flags = DwgImport_ParseMTextCodes(characters, &font);
     ImpSetTextStyle(&r, flags, text);
     ImpSetText(&r, Kept(characters).c_str(), text);
     ImpSetTextHeight(&r, static_cast<float>(source.textHeight), text);
     ImpSetTextAngle(&r, static_cast<float>(source.rotation() * kDwgRadiansToDegrees), text);
-    ImpSetTextFont(&r, kFontPlotterId, text);
+    // The font its first font switch names where the program has that face, else the default.
+    const FontRecord* face = font.empty() ? nullptr : FONT_GetTable().FindByName(font.c_str(), 1);
+    ImpSetTextFont(&r, face ? face->id : kFontPlotterId, text);
     text->SetSubType(2);
     // The location is the text's top; the program's text stands on its first point.
     text->RefPts(0).y -= source.textHeight;

@@ -33,6 +33,16 @@ void DwgImport_StripMTextPrefix(std::string& text);
 // text stays as it is.
 uint8_t DwgImport_ParseTextCodes(std::string& text);
 
+// The characters of a multi-line text's contents as the program's text shows them, and the
+// style flags (bold, italic, underline) of its codes: "\P" (and the column break "\N") stays
+// the program's line break, "\~" is a blank, "\\", "\{" and "\}" the character itself,
+// braces group and go, a stack "\Sa^b;", "\Sa/b;" or "\Sa#b;" is "a/b" ("a" alone without b),
+// "\L", "\O" and "\K" switches go (underline sets its flag), the codes with a value (\A \C
+// \c \H \Q \T \W \p) go through their ";", and the first font switch "\fName|b1|i0...;"
+// names the font (into *font; bold and italic set their flags); "%%" codes as in a single-line
+// text.
+uint8_t DwgImport_ParseMTextCodes(std::string& text, std::string* font);
+
 // Fills a new program text from a single-line drawing text or attribute: characters with their
 // codes, style flags, height, angle (subtype 2), pen and line type; regenerated.
 void DwgImport_FillText(const drawing::Text& source, qenList* created, EntData* text);

@@ -1,6 +1,8 @@
 // The drawing-database walker of the import.
 #include "files/dwgdxf/db_dumper.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <unordered_set>
@@ -14,6 +16,7 @@
 #include "drafting/line_pattern_table.h"
 #include "entities/group_class.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/dwgdxf/import_losses.h"
 #include "files/import_helpers.h"
 
 namespace {
@@ -66,6 +69,9 @@ void DwgImport_FreeCreated(qenList* list) {
 DbDumper::DbDumper() {
     ImpResult r = 0;
     ImpNewList(&r, &list_);
+    // A drawing makes many objects: the list doubles when full instead of taking 25 more.
+    if (list_)
+        list_->SetGrowBy(-1);
 }
 
 DbDumper::~DbDumper() { DwgImport_FreeCreated(list_); }
@@ -86,6 +92,7 @@ qenList* DbDumper::ImportDatabase(const drawing::Database& db) {
     ReadTables(db);
     ReadObject(db, db.namedObjectsDictionaryId());
     ImportBlocks(db);
+    ImportGroups(db);
     return list_;
 }
 
@@ -199,20 +206,12 @@ void DbDumper::ReadObject(const drawing::Database& db, drawing::Handle handle, i
 
 void DbDumper::ImportBlocks(const drawing::Database& db) {
     currentSymbol_ = nullptr;
+    blockStates_.clear();
+    blockPath_.clear();
     for (drawing::SymbolTableRecord& record : db.records(drawing::TableKind::Block)) {
         auto& block = drawing::cast<drawing::BlockRecord>(record);
-        if (block.isLayout())
-            continue;
-        ImpResult r = 0;
-        EntData* symbol = nullptr;
-        ImpCreateSymbol(&r, DwgImport_PointToPt3D(block.origin), block.name().c_str(), &symbol);
-        if (r != 0 || !symbol)
-            continue;
-        ImpAppendToList(&r, list_, symbol);
-        currentSymbol_ = symbol;
-        for (drawing::Entity& entity : db.entities(block.handle()))
-            ConvertEntity(entity);
-        symbol->Changed();
+        if (!block.isLayout())
+            ImportBlock(db, block);
     }
     currentSymbol_ = nullptr;
     for (drawing::SymbolTableRecord& record : db.records(drawing::TableKind::Block)) {
@@ -225,17 +224,85 @@ void DbDumper::ImportBlocks(const drawing::Database& db) {
     RelinkDimensions();
 }
 
+const drawing::BlockRecord* DbDumper::InsertedBlock(const drawing::Database& db, const drawing::Entity& entity) const {
+    const auto* reference = drawing::tryCast<drawing::BlockReference>(&entity);
+    if (!reference || drawing::tryCast<drawing::Table>(&entity))
+        return nullptr;
+    const auto* block = drawing::tryCast<drawing::BlockRecord>(db.getObject(reference->block));
+    return block && !block->isLayout() ? block : nullptr;
+}
+
+void DbDumper::ImportBlock(const drawing::Database& db, const drawing::BlockRecord& block) {
+    // Deeper than any drawing nests its blocks: the inserts below find no definition.
+    constexpr size_t kMaxNesting = 256;
+    uint8_t& state = blockStates_[block.handle()];
+    if (state != 0)
+        return;
+    state = 1;  // on the path
+    blockPath_.push_back(block.name());
+    // The blocks its inserts name are made first, so that an insert finds its definition
+    // whatever the order of the table.
+    if (blockPath_.size() < kMaxNesting)
+        for (drawing::Entity& entity : db.entities(block.handle()))
+            if (const drawing::BlockRecord* inserted = InsertedBlock(db, entity))
+                ImportBlock(db, *inserted);
+    ImpResult r = 0;
+    EntData* symbol = nullptr;
+    ImpCreateSymbol(&r, DwgImport_PointToPt3D(block.origin), block.name().c_str(), &symbol);
+    if (r == 0 && symbol) {
+        ImpAppendToList(&r, list_, symbol);
+        EntData* outer = currentSymbol_;
+        currentSymbol_ = symbol;
+        for (drawing::Entity& entity : db.entities(block.handle())) {
+            // An insert of a block on the path (itself, or one that holds it) would make the
+            // symbol contain itself: it is cut, and the log names the cycle.
+            const drawing::BlockRecord* inserted = InsertedBlock(db, entity);
+            const auto at = inserted ? blockStates_.find(inserted->handle()) : blockStates_.end();
+            if (at != blockStates_.end() && at->second == 1) {
+                std::string cycle;
+                const auto from = std::find(blockPath_.begin(), blockPath_.end(), inserted->name());
+                for (auto it = from; it != blockPath_.end(); ++it)
+                    cycle += "\"" + *it + "\" -> ";
+                cycle += "\"" + inserted->name() + "\"";
+                Report("Block cycle cut: " + cycle);
+                DwgImport_NoteLeftOut("INSERT", "it closes a cycle of blocks (" + cycle + ")");
+                continue;
+            }
+            ConvertEntity(entity);
+        }
+        symbol->Changed();
+        currentSymbol_ = outer;
+    }
+    blockPath_.pop_back();
+    state = 2;
+}
+
 void DbDumper::ConvertEntity(drawing::Entity& entity) {
     EntData* made = nullptr;
+    OdDbEntity_Dumper& converter = DwgConverterFor(entity);
+    DwgImport_TakeExploded();
+    const int32_t lossesBefore = DwgImport_LeftOutCount();
+    bool damaged = false;
     try {
-        made = DwgConverterFor(entity).Convert(entity, list_);
+        made = converter.Convert(entity, list_);
     } catch (const std::exception&) {
         Report("Bad entity: " + entity.className());
         made = nullptr;
+        damaged = true;
     } catch (...) {
         Report("Bad entity: " + entity.className());
         made = nullptr;
+        damaged = true;
     }
+    // An entity that made nothing and put nothing into its block is left out, and counted so
+    // unless its converter noted why (viewports hold no drawing; attribute definitions stand
+    // for the references' attributes, which make their own texts).
+    const bool exploded = DwgImport_TakeExploded();
+    const bool drawsNothing =
+        drawing::tryCast<drawing::Viewport>(&entity) || drawing::tryCast<drawing::AttributeDefinition>(&entity);
+    if (!made && !exploded && DwgImport_LeftOutCount() == lossesBefore && !drawsNothing)
+        DwgImport_NoteLeftOut(DwgImport_KindName(entity),
+                              damaged ? kLossDamaged : converter.HasNoKind() ? kLossNoSuchKind : kLossNotMade);
     if (!made)
         return;
     ImpResult r = 0;
@@ -250,6 +317,35 @@ void DbDumper::ConvertEntity(drawing::Entity& entity) {
     if (currentSymbol_)
         ImpAddToSymbol(&r, currentSymbol_, made);
     ImpAppendToList(&r, list_, made);
+    made_[entity.handle()] = made;
+}
+
+void DbDumper::ImportGroups(const drawing::Database& db) {
+    const auto* groups = db.tryOpen<drawing::Dictionary>(db.namedObject("ACAD_GROUP"));
+    if (!groups)
+        return;
+    for (const drawing::Dictionary::Entry& entry : groups->entries()) {
+        const auto* group = db.tryOpen<drawing::Group>(entry.value);
+        if (!group)
+            continue;
+        std::vector<EntData*> members;
+        for (drawing::Handle h : group->entities)
+            if (auto it = made_.find(h); it != made_.end() && it->second)
+                members.push_back(it->second);
+        if (members.empty())
+            continue;
+        ImpResult r = 0;
+        EntData* made = nullptr;
+        ImpCreateGroup(&r, group->unnamed ? nullptr : entry.key.c_str(), &made);
+        if (r != 0 || !made) {
+            delete made;
+            continue;
+        }
+        for (EntData* member : members)
+            ImpAddToGroup(&r, member, made);
+        made->Changed();
+        ImpAppendToList(&r, list_, made);
+    }
 }
 
 // ---- dimensions on temporary lines ---------------------------------------------------------
@@ -258,21 +354,39 @@ EntData* DbDumper::FindMatchingLine(EntData* parent) const {
     if (!parent || !list_)
         return nullptr;
     const Pt3D a = PointOf(parent, 0), b = PointOf(parent, 1);
-    for (int32_t i = 0; i < list_->GetCount(); ++i) {
+    if (std::isnan(a.x))
+        return nullptr;  // no point is the same as it
+    // A line that matches has an end point at a (whichever way round), so its x lies within
+    // the tolerance of a's: only the lines of an end point near that x (the window twice the
+    // tolerance, SamePoint decides) are compared, and the first in the list wins.
+    constexpr double kSlack = 2e-6;
+    int32_t best = -1;
+    auto it = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), std::make_pair(a.x - kSlack, INT32_MIN));
+    for (; it != lineEnds_.end() && it->first <= a.x + kSlack; ++it) {
+        const int32_t i = it->second;
+        if (best >= 0 && i >= best)
+            continue;
         auto* e = static_cast<EntData*>(list_->GetItem(i));
-        if (!e || e == parent || !e->IsType(QEN_LINE))
+        if (!e || e == parent)
             continue;
         const Pt3D p = PointOf(e, 0), q = PointOf(e, 1);
         if ((SamePoint(p, a) && SamePoint(q, b)) || (SamePoint(p, b) && SamePoint(q, a)))
-            return e;
+            best = i;
     }
-    return nullptr;
+    return best >= 0 ? static_cast<EntData*>(list_->GetItem(best)) : nullptr;
 }
 
 void DbDumper::RelinkDimensions() {
     if (!list_)
         return;
     const std::unordered_set<EntData*> listed = Members(list_);
+    lineEnds_.clear();
+    for (int32_t i = 0; i < list_->GetCount(); ++i)
+        if (auto* e = static_cast<EntData*>(list_->GetItem(i)); e && e->IsType(QEN_LINE))
+            for (const double x : {PointOf(e, 0).x, PointOf(e, 1).x})
+                if (!std::isnan(x))  // an end without an x is the same as no point
+                    lineEnds_.emplace_back(x, i);
+    std::sort(lineEnds_.begin(), lineEnds_.end());
     for (int32_t i = 0; i < list_->GetCount(); ++i) {
         auto* dimension = static_cast<EntData*>(list_->GetItem(i));
         if (!dimension || !(dimension->IsType(kOldDimensionType) || dimension->IsType(kDimensionType)))
@@ -297,4 +411,5 @@ void DbDumper::RelinkDimensions() {
         if (second != first && !listed.count(second))
             DropTemporaryParent(dimension, second);
     }
+    lineEnds_.clear();
 }

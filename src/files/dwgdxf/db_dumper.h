@@ -14,6 +14,9 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "files/drawing/database.h"
 
@@ -50,19 +53,36 @@ public:
     void ImportLayers(const drawing::Database& db);
     void ReadTables(const drawing::Database& db);
     void ReadObject(const drawing::Database& db, drawing::Handle handle, int depth = 0);
+    // The symbol of every block that is no layout: each made after the blocks its inserts name
+    // (an insert of a block on the way there closes a cycle: it is cut, and the log says so),
+    // then the layouts' entities.
     void ImportBlocks(const drawing::Database& db);
+    void ImportBlock(const drawing::Database& db, const drawing::BlockRecord& block);
     void ConvertEntity(drawing::Entity& entity);
+    // The drawing's groups (ACAD_GROUP) as groups of what their entities became.
+    void ImportGroups(const drawing::Database& db);
     void RelinkDimensions();
 
     // The complex-line-type report the last line-type step wrote (empty when none).
     const std::string& ComplexLinetypeReport() const { return report_; }
 
 private:
-    // The first line of the list with the end points of the parent, either way round.
+    // The first line of the list with the end points of the parent, either way round, found
+    // among the lines that have an end point of the parent's x (lineEnds_).
     EntData* FindMatchingLine(EntData* parent) const;
 
+    // The block an insert names, when it is one the walk makes a symbol of.
+    const drawing::BlockRecord* InsertedBlock(const drawing::Database& db, const drawing::Entity& entity) const;
+
     qenList* list_ = nullptr;
+    // The x of both end points of every line of the list with its index, by x, while the
+    // dimensions are moved onto the imported lines.
+    std::vector<std::pair<double, int32_t>> lineEnds_;
     EntData* currentSymbol_ = nullptr;
+    std::unordered_map<drawing::Handle, uint8_t> blockStates_;  // 1 on the path, 2 made
+    std::vector<std::string> blockPath_;
+    // What each drawing entity became (for the groups that name them).
+    std::unordered_map<drawing::Handle, EntData*> made_;
     std::string report_;
 };
 

@@ -15,6 +15,7 @@
 #include "drafting/line_pattern_table.h"
 #include "drafting/symbol_class.h"
 #include "files/drawing/database.h"
+#include "files/import_extras.h"
 #include "files/import_helpers.h"
 
 namespace {
@@ -226,7 +227,7 @@ void DbFiller::addSymbolBlocks(drawing::Database& db) {
         char text[129] = {};
         Pt3D base;
         ImpResult r = 0;
-        if (ImpGetSymbol(&r, entity, &base, text, sizeof text) != 0)
+        if (ImpGetSymbolInfo(&r, &base, text, sizeof text, entity) != 0)
             continue;
         std::string name = text;
         for (const std::string& earlier : names)
@@ -328,8 +329,8 @@ void DbFiller::setEntityProps(EntData* entity, drawing::Entity& target) const {
     if (ImpGetPenColor(&r, entity, &colour) == 0)
         target.color = drawing::Color::fromRgb(colour.red, colour.green, colour.blue);
     target.layer = findLayerId(entity->GetLayer());
-    const std::string pattern = PatternName(entity->Header.lineStyle.GetPattern());
-    if (!pattern.empty())
+    char pattern[256] = {};
+    if (ImpGetPatternName(&r, entity, pattern, sizeof pattern, 0) == 0)
         target.linetype = findLinetypeId(pattern);
 }
 
@@ -338,6 +339,8 @@ bool DbFiller::appendToOwner(drawing::Handle owner, std::unique_ptr<drawing::Ent
         return false;
     db_->setDatabaseDefaults(*entity);
     drawing::Entity& added = db_->appendEntity(owner, std::move(entity));
+    if (collecting_)
+        collecting_->push_back(added.handle());
     return added.handle() != drawing::kNullHandle;
 }
 
@@ -345,7 +348,10 @@ drawing::Entity& DbFiller::appendWithProps(drawing::Handle owner, EntData* entit
                                            std::unique_ptr<drawing::Entity> target) {
     db_->setDatabaseDefaults(*target);
     setEntityProps(entity, *target);
-    return db_->appendEntity(owner, std::move(target));
+    drawing::Entity& added = db_->appendEntity(owner, std::move(target));
+    if (collecting_)
+        collecting_->push_back(added.handle());
+    return added;
 }
 
 drawing::Handle DbFiller::findLayerId(int16_t layer) const {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/drawing/drawing_types.h"
 
@@ -23,6 +24,7 @@ namespace drawing {
 class Database;
 class Dimension;
 class Entity;
+class Spline;
 class Viewport;
 }  // namespace drawing
 
@@ -90,6 +92,9 @@ public:
     void addConic(drawing::Handle owner, EntData* entity);
     void addSpline(drawing::Handle owner, EntData* entity);
     void addFitSpline(drawing::Handle owner, EntData* entity);
+    // The curve's control form (degree, knots, control points, weights) into the spline; false
+    // when the curve has no spline form (the spline is left as it was).
+    bool controlForm(EntData* entity, drawing::Spline& s) const;
     // An open 3D polyline through the entity's display points (nothing with fewer than two).
     void add3dPolyline(drawing::Handle owner, EntData* entity);
     // Solids, kernel surfaces and plane surfaces (and at R12 their facets as 3D faces).
@@ -104,9 +109,13 @@ public:
     // A text with its special signs and underline as the drawing's text codes, on its own plane
     // (its normal the extrusion, the rotation its baseline's in the object coordinates).
     void addText(drawing::Handle owner, EntData* entity);
-    // The members of a group, each by the shared writer; the members are left as they are.
+    // A group of lines and arcs that join end to end in one plane (the program's polyline) as a
+    // light-weight polyline with bulges; any other group as its members, each by the shared
+    // writer, and a GROUP object naming what they became. The members are left as they are.
     void addGroup(drawing::Handle owner, EntData* entity);
     void addGroupMember(drawing::Handle owner, EntData* member);
+    // The polyline of a group's members; false (nothing written) when they form none.
+    bool addPolyline(drawing::Handle owner, EntData* group, const std::vector<EntData*>& members);
     // The 2D contents of a drawing view (the members of the groups among them), each once by
     // the shared writer at its place on the sheet.
     void addDrawingView(drawing::Handle owner, EntData* entity);
@@ -169,4 +178,8 @@ private:
     std::map<const EntData*, drawing::Handle> symbolBlocks_;
     drawing::Point3 extMin_{1e300, 1e300, 1e300};
     drawing::Point3 extMax_{-1e300, -1e300, -1e300};
+    // While a group's members are written: the handles of the entities they become.
+    std::vector<drawing::Handle>* collecting_ = nullptr;
+    // The unnamed groups named so far (*A1, *A2 ...).
+    int32_t unnamedGroups_ = 0;
 };

@@ -15,10 +15,12 @@
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_list.h"
+#include "curves/curve_kernel.h"
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
+#include "document/links/link_mgr.h"
 #include "drafting/symbol_class.h"
 #include "entities/text_class.h"
 #include "entities/group_class.h"
@@ -26,6 +28,7 @@
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_dumper.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/dwgdxf/import_losses.h"
 #include "files/filters/import_frame.h"
 #include "files/import_helpers.h"
 #include "math/matrix3d.h"
@@ -41,6 +44,37 @@ constexpr int16_t kScaleMatrixType = 4;
 std::string gLogPath;
 
 void Report(const std::string& text) { LOGGER_Assert(text.c_str(), kDxfReaderSource, -1); }
+
+// What the box of a refused drawing says of the reader's reason.
+std::string RefusalOf(const drawing::Error& e, const std::string& description) {
+    switch (e.code()) {
+    case drawing::ErrorCode::PasswordCancelled:
+    case drawing::ErrorCode::WrongPassword:
+    case drawing::ErrorCode::DecryptionFailed:
+        return "it is protected by a password: " + description;
+    case drawing::ErrorCode::DamagedFile:
+    case drawing::ErrorCode::EndOfFile:
+    case drawing::ErrorCode::FileReadError:
+    case drawing::ErrorCode::UnsupportedCodePage:
+        return "it is damaged: " + description;
+    case drawing::ErrorCode::CantOpenFile:
+        return "it cannot be opened: " + description;
+    case drawing::ErrorCode::UnsupportedVersion:
+    case drawing::ErrorCode::NotImplemented:
+        return "it is " + description;
+    default:
+        return "it cannot be read: " + description;
+    }
+}
+
+// The import log's lines of what the walk left out, and the reader's notes.
+void WriteLosses(const std::vector<std::string>& notes) {
+    for (const std::string& note : notes)
+        MSGLOG_Write("DWG: " + note + "\n");
+    const std::string report = DwgImport_LossReport();
+    if (!report.empty())
+        MSGLOG_Write(report);
+}
 
 // The version of a DWG file ("AC1015"), or empty when the file is none.
 std::string DwgVersionOf(const std::string& path) {
@@ -128,10 +162,12 @@ void DxfReader_TrackEmptyLayers(int16_t mode, std::vector<uint16_t>* list) {
     LayerClass* layers = DocLayers();
     if (!layers || !list)
         return;
+    // One walk of the document answers for every layer (removing empty layers moves no entity).
+    const std::vector<bool> used = layers->LayersWithEntities();
     if (mode == 1) {
         for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
              n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
-            if (!layers->HasEntities(n, nullptr))
+            if (!used[n])
                 list->push_back(n);
         return;
     }
@@ -139,11 +175,11 @@ void DxfReader_TrackEmptyLayers(int16_t mode, std::vector<uint16_t>* list) {
     std::vector<uint16_t> remove;
     for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
          n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
-        if (!before.count(n) && n != layers->GetCurrentLayer() && !layers->HasEntities(n, nullptr))
+        if (!before.count(n) && n != layers->GetCurrentLayer() && !used[n])
             remove.push_back(n);
     // Deepest first, so that a parent is never removed before its children were looked at.
     for (auto it = remove.rbegin(); it != remove.rend(); ++it)
-        if (layers->FindItem(*it) && !layers->HasEntities(*it, nullptr))
+        if (layers->FindItem(*it))
             layers->RemoveLayer(*it, 0, 0);
 }
 
@@ -196,6 +232,18 @@ bool ImportDatabase(const drawing::Database& db, int16_t unitMode, bool createLa
                     bool* tracked) {
     if (!DocEntities())
         throw drawing::Error(drawing::ErrorCode::NotApplicable, "There is no document to import into");
+    // What the reader recovered from goes to the import log first.
+    for (const std::string& note : db.readNotes())
+        MSGLOG_Write(note + "\n");
+    // The arcs' kernel wires are made when something first asks for them, as the lines' are,
+    // and the walk's links are appended through the link manager's index: a drawing's many
+    // arcs and its long chains (a polyline's segments, a block's members and instances) cost
+    // no more than their count.
+    const CircleWiresOnDemand arcWires;
+    const LinkMgr::AppendIndex linkIndex;
+    // Every entity names its layer and every insert its block: each name is looked for once.
+    const ImpLayerNameCache layerNames;
+    const ImpSymbolNameIndex symbolNames;
     double factor = 1.0;
     DxfReader_GetUnitFactor(db, unitMode, &factor);
     if (createLayers) {
@@ -223,7 +271,9 @@ bool ImportDatabase(const drawing::Database& db, int16_t unitMode, bool createLa
             ScaleDimension(static_cast<DimenClass*>(e), factor);
             continue;
         }
-        DxfReader_ScaleObject(e, factor);
+        // A factor of 1 (a drawing in inches) moves nothing: the objects stay as made.
+        if (factor != 1.0)
+            DxfReader_ScaleObject(e, factor);
     }
     qenList* list = walker.TakeList();
     ImpResult r = 0;
@@ -272,16 +322,21 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
 
     bool done = false;
     bool unknownError = false;
+    DwgImport_ResetLosses();
+    std::vector<std::string> notes;
     try {
         const std::string dwgVersion = DwgVersionOf(path);
         if (dwgVersion == "AC1012" || dwgVersion == "AC1014" || dwgVersion == "AC1015" || dwgVersion == "AC1018" ||
             dwgVersion == "AC1021" || dwgVersion == "AC1024" || dwgVersion == "AC1027" || dwgVersion == "AC1032") {
             // R13 to R2018: read here, with one line of the log for each entity
             // left out and each kind kept whole.
-            std::vector<std::string> notes;
             std::unique_ptr<drawing::Database> db = drawing::readDwgFile(path, &notes);
-            for (const std::string& note : notes)
+            for (const std::string& note : notes) {
                 Report("DWG: " + note);
+                // An entity the reader could not place is counted with the walk's losses.
+                if (note.find("left out") != std::string::npos)
+                    DwgImport_NoteLeftOut("entity", "the DWG reader " + std::string("could not place it"));
+            }
             if (db)
                 done = DxfReader_ImportDatabase(*db, unitMode, createLayers, keepEmptyLayers, displayAllLayers);
         } else if (!dwgVersion.empty()) {
@@ -291,9 +346,7 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
                 (release ? std::string(" (release ") + release + ")" : std::string()) +
                 ", which the program does not read yet";
             // The import's box names the version.
-            FILTER_NoteImportLoss(refusal);
-            throw drawing::Error(drawing::ErrorCode::NotImplemented,
-                                 "The file \"" + path + "\" is " + refusal);
+            throw drawing::Error(drawing::ErrorCode::NotImplemented, refusal);
         } else {
             std::unique_ptr<drawing::Database> db = services.readFile(path);
             if (db)
@@ -301,7 +354,11 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
                                                 displayAllLayers);
         }
     } catch (const drawing::Error& e) {
-        Report(e.description().empty() ? services.getErrorDescription(e.code()) : e.description());
+        const std::string description =
+            e.description().empty() ? services.getErrorDescription(e.code()) : e.description();
+        Report(description);
+        // The import's box names the reader's reason.
+        FILTER_NoteImportRefusal(RefusalOf(e, description));
     } catch (...) {
         Report("Unknown error while importing");
         unknownError = true;
@@ -309,14 +366,27 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
 
     // Clean-up on every path.
     registry.uninitialize();
+    if (logging)
+        WriteLosses(notes);
     const bool written = logging && LOGGER_LogWritten();
     if (logging)
         LOGGER_EndLog();
 
     if (!unknownError && written) {
-        IStringRef text(kImportLogQuestion);
+        // The question names how many of the drawing's entities were left out.
+        const int32_t leftOut = DwgImport_LeftOutCount();
+        std::string question;
+        if (leftOut > 0) {
+            IStringRef format(kImportLogLossQuestion);
+            char text[512];
+            std::snprintf(text, sizeof text, format.Text() ? format.Text() : "%d", static_cast<int>(leftOut));
+            question = text;
+        } else {
+            IStringRef text(kImportLogQuestion);
+            question = text.Text() ? text.Text() : "";
+        }
         IStringRef title(kImportLogQuestionTitle);
-        if (Alerts().RunBox(text.Text(), title.Text(), kYesNoBox) == kAnswerOk)
+        if (Alerts().RunBox(question.c_str(), title.Text(), kYesNoBox) == kAnswerOk)
             plat::OpenDocument(gLogPath);
     }
     return done;

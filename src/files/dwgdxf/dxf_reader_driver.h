@@ -17,6 +17,8 @@ class Database;
 // The texts of the question whether to show the import log (text and title).
 inline constexpr uint32_t kImportLogQuestion = 5766;
 inline constexpr uint32_t kImportLogQuestionTitle = 5795;
+// The question when the import left entities out: it names their number (%d).
+inline constexpr uint32_t kImportLogLossQuestion = 5774;
 
 // Brackets of an import; they do nothing.
 void DxfReader_Begin();

@@ -15,6 +15,7 @@
 #include "files/drawing/dxf_writer.h"
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_filler.h"
+#include "files/dwgdxf/drawing_preview.h"
 #include "files/dwgdxf/dxf_reader_driver.h"
 #include "views/view_env.h"
 
@@ -92,6 +93,8 @@ bool DxfWriter_Export(const FileSpec& file, int16_t mode, uint8_t dxf, int16_t u
             filler.fillDatabase(*db, mode);
         }
         if (!dxf) {
+            // The drawing's preview picture, as other programs show it before opening the file.
+            db->thumbnail() = DrawingPreview(*db);
             db->header().acadver = drawing::acadverName(*version);
             drawing::writeDwgFile(*db, path, *version);
             if (writtenAsR13)

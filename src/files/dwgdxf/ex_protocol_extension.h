@@ -36,12 +36,24 @@ class OdDbEntity_Dumper {
 public:
     virtual ~OdDbEntity_Dumper() = default;
     virtual EntData* Convert(const drawing::Entity& entity, qenList* created);
+    // Whether the program has no kind for the entities this converter takes: the walker counts
+    // what they leave out under "the program has no such kind" rather than as data nothing
+    // could be made of.
+    virtual bool HasNoKind() const { return true; }
     // The conversion of the kinds that become nothing.
     static EntData* Ignore(const drawing::Entity& entity, qenList* created);
 };
 
 // The converters with a conversion of their own.
 #define ZD_DWG_CONVERTER(Name)                                                                     \
+    class Name : public OdDbEntity_Dumper {                                                        \
+    public:                                                                                        \
+        EntData* Convert(const drawing::Entity& entity, qenList* created) override;                \
+        bool HasNoKind() const override { return false; }                                          \
+    };
+// The converters of kinds the program has nothing for: they check what they are given and make
+// nothing.
+#define ZD_DWG_NOTHING_CONVERTER(Name)                                                             \
     class Name : public OdDbEntity_Dumper {                                                        \
     public:                                                                                        \
         EntData* Convert(const drawing::Entity& entity, qenList* created) override;                \
@@ -58,13 +70,13 @@ ZD_DWG_CONVERTER(OdDbXline_Dumper)
 // wipeouts (converters_blocks.cpp).
 ZD_DWG_CONVERTER(OdDbText_Dumper)
 ZD_DWG_CONVERTER(OdDbMText_Dumper)
-ZD_DWG_CONVERTER(OdDbArcAlignedText_Dumper)
+ZD_DWG_NOTHING_CONVERTER(OdDbArcAlignedText_Dumper)
 ZD_DWG_CONVERTER(OdDbBlockReference_Dumper)
-ZD_DWG_CONVERTER(OdDbMInsertBlock_Dumper)
+ZD_DWG_NOTHING_CONVERTER(OdDbMInsertBlock_Dumper)
 ZD_DWG_CONVERTER(OdDbTable_Dumper)
-ZD_DWG_CONVERTER(OdDbProxyEntity_Dumper)
-ZD_DWG_CONVERTER(OdDbRasterImage_Dumper)
-ZD_DWG_CONVERTER(OdDbWipeout_Dumper)
+ZD_DWG_NOTHING_CONVERTER(OdDbProxyEntity_Dumper)
+ZD_DWG_NOTHING_CONVERTER(OdDbRasterImage_Dumper)
+ZD_DWG_NOTHING_CONVERTER(OdDbWipeout_Dumper)
 
 // The hatch (converters_blocks.cpp): its pattern lines are generated into the block that owns
 // it. It counts the hatches of one import that had pattern lines and gave none, and reports
@@ -73,6 +85,7 @@ class OdDbHatch_Dumper : public OdDbEntity_Dumper {
 public:
     ~OdDbHatch_Dumper() override;
     EntData* Convert(const drawing::Entity& entity, qenList* created) override;
+    bool HasNoKind() const override { return false; }
     int32_t emptyHatches = 0;
 };
 
@@ -99,6 +112,7 @@ ZD_DWG_CONVERTER(OdDbRotatedDimension_Dumper)
 ZD_DWG_CONVERTER(OdDbSolid_Dumper)
 ZD_DWG_CONVERTER(OdDbTrace_Dumper)
 #undef ZD_DWG_CONVERTER
+#undef ZD_DWG_NOTHING_CONVERTER
 
 // The kinds that become nothing.
 #define ZD_DWG_IGNORED_KIND(Name)                                                                  \

@@ -23,7 +23,11 @@ constexpr double kDegToRad = 3.141592653589793 / 180.0;
 constexpr size_t kDimensionTextSize = 1024;
 constexpr char kDiameterSign = '\xD8';
 
-Pt3D PointOf(EntData* entity, int32_t index) {
+// Point index of the dimension; a point the dimension lacks (a radius dimension saved without
+// its text point, say) is the one given instead, never read past the dimension's points.
+Pt3D PointOf(EntData* entity, int32_t index, const Pt3D& otherwise = Pt3D(0, 0, 0)) {
+    if (index < 0 || index >= entity->GetNumPts())
+        return otherwise;
     Pt3D p;
     entity->GetPts(&p, index);
     return p;
@@ -129,8 +133,8 @@ void DbFiller::addRotatedDimension(drawing::Handle owner, DimenClass* dimension)
 void DbFiller::addAlignedDimension(drawing::Handle owner, DimenClass* dimension) {
     auto target = std::make_unique<drawing::AlignedDimension>();
     target->xLine1Point = scaled(PointOf(dimension, 0));
-    target->xLine2Point = scaled(PointOf(dimension, 1));
-    target->dimLinePoint = scaled(PointOf(dimension, 2));
+    target->xLine2Point = scaled(PointOf(dimension, 1, PointOf(dimension, 0)));
+    target->dimLinePoint = scaled(PointOf(dimension, 2, PointOf(dimension, 1)));
     target->textPosition = target->dimLinePoint;
     target->userTextPosition = false;
     appendDimension(owner, dimension, std::move(target));
@@ -149,7 +153,7 @@ void DbFiller::add3PointAngularDimension(drawing::Handle owner, DimenClass* dime
         return (p - centre).Length() > 1e-9 ? p : PointOf(dimension, other);
     };
     target->centerPoint = scaled(centre);
-    target->arcPoint = scaled(PointOf(dimension, 4));
+    target->arcPoint = scaled(PointOf(dimension, 4, PointOf(dimension, 1)));
     target->xLine1Point = scaled(away(3, 2));
     target->xLine2Point = scaled(away(1, 0));
     target->textPosition = target->arcPoint;
@@ -158,18 +162,20 @@ void DbFiller::add3PointAngularDimension(drawing::Handle owner, DimenClass* dime
 
 void DbFiller::addRadialDimension(drawing::Handle owner, DimenClass* dimension) {
     auto target = std::make_unique<drawing::RadialDimension>();
-    target->center = scaled(PointOf(dimension, 0));
-    target->chordPoint = scaled(PointOf(dimension, 1));
-    target->textPosition = scaled(PointOf(dimension, 2));
+    // Without its text point the text sits at the chord point.
+    const Pt3D centre = PointOf(dimension, 0), chord = PointOf(dimension, 1, centre);
+    target->center = scaled(centre);
+    target->chordPoint = scaled(chord);
+    target->textPosition = scaled(PointOf(dimension, 2, chord));
     appendDimension(owner, dimension, std::move(target));
 }
 
 void DbFiller::addDiametricDimension(drawing::Handle owner, DimenClass* dimension) {
     auto target = std::make_unique<drawing::DiametricDimension>();
-    const Pt3D centre = PointOf(dimension, 0), chord = PointOf(dimension, 1);
+    const Pt3D centre = PointOf(dimension, 0), chord = PointOf(dimension, 1, centre);
     target->farChordPoint = scaled(centre + (centre - chord));
     target->chordPoint = scaled(chord);
-    target->textPosition = scaled(PointOf(dimension, 2));
+    target->textPosition = scaled(PointOf(dimension, 2, chord));
     appendDimension(owner, dimension, std::move(target));
 }
 
@@ -182,8 +188,8 @@ void DbFiller::addOrdinateDimension(drawing::Handle owner, DimenClass* dimension
     else
         LOGGER_Assert("Incorrect dimension type in addOrdinateDimension()", "modeling/files/DbFiller", 5854);
     target->origin = scaled(PointOf(dimension, 0));
-    target->definingPoint = scaled(PointOf(dimension, 1));
-    target->leaderEndPoint = scaled(PointOf(dimension, 2));
+    target->definingPoint = scaled(PointOf(dimension, 1, PointOf(dimension, 0)));
+    target->leaderEndPoint = scaled(PointOf(dimension, 2, PointOf(dimension, 1)));
     target->textPosition = target->leaderEndPoint;
     appendDimension(owner, dimension, std::move(target));
 }

@@ -191,6 +191,34 @@ void DbFiller::addSpline(drawing::Handle owner, EntData* entity) {
     addFitSpline(owner, sampled);
 }
 
+bool DbFiller::controlForm(EntData* entity, drawing::Spline& s) const {
+    int16_t degree = 3, rational = 0;
+    qenList poles(sizeof(Pt3D), 16), weights(sizeof(double), 16), knots(sizeof(double), 16);
+    if (GEI_GetCurveSplineLists(entity, &degree, &rational, &poles, &weights, &knots) == 0)
+        return false;
+    const int32_t nc = poles.GetCount();
+    std::vector<double> k;
+    for (int32_t i = 0; i < knots.GetCount(); ++i)
+        k.push_back(*static_cast<const double*>(knots.GetItem(i)));
+    // The kernel's stored form lacks the outermost knot at either end.
+    if (!k.empty() && static_cast<int32_t>(k.size()) == nc + degree - 1) {
+        k.insert(k.begin(), k.front());
+        k.push_back(k.back());
+    }
+    if (degree < 1 || nc <= degree || static_cast<int32_t>(k.size()) != nc + degree + 1)
+        return false;
+    s.degree = degree;
+    s.knots = std::move(k);
+    for (int32_t i = 0; i < nc; ++i)
+        s.controlPoints.push_back(scaled(*static_cast<const Pt3D*>(poles.GetItem(i))));
+    if (rational && weights.GetCount() == nc) {
+        s.flags |= drawing::Spline::kRational;
+        for (int32_t i = 0; i < nc; ++i)
+            s.weights.push_back(*static_cast<const double*>(weights.GetItem(i)));
+    }
+    return true;
+}
+
 void DbFiller::addFitSpline(drawing::Handle owner, EntData* entity) {
     if (!entity->IsType(QEN_BSPLINE))
         return;
@@ -198,31 +226,7 @@ void DbFiller::addFitSpline(drawing::Handle owner, EntData* entity) {
     auto spline = std::make_unique<drawing::Spline>();
     drawing::Spline& s = *spline;
     // The curve's own control form, so that readers that take no fit data draw it exactly.
-    int16_t degree = 3, rational = 0;
-    qenList poles(sizeof(Pt3D), 16), weights(sizeof(double), 16), knots(sizeof(double), 16);
-    const bool hasForm = GEI_GetCurveSplineLists(entity, &degree, &rational, &poles, &weights, &knots) != 0;
-    if (hasForm) {
-        s.degree = degree;
-        const int32_t nc = poles.GetCount();
-        std::vector<double> k;
-        for (int32_t i = 0; i < knots.GetCount(); ++i)
-            k.push_back(*static_cast<const double*>(knots.GetItem(i)));
-        // The kernel's stored form lacks the outermost knot at either end.
-        if (!k.empty() && static_cast<int32_t>(k.size()) == nc + degree - 1) {
-            k.insert(k.begin(), k.front());
-            k.push_back(k.back());
-        }
-        if (nc > degree && static_cast<int32_t>(k.size()) == nc + degree + 1) {
-            s.knots = std::move(k);
-            for (int32_t i = 0; i < nc; ++i)
-                s.controlPoints.push_back(scaled(*static_cast<const Pt3D*>(poles.GetItem(i))));
-            if (rational && weights.GetCount() == nc) {
-                s.flags |= drawing::Spline::kRational;
-                for (int32_t i = 0; i < nc; ++i)
-                    s.weights.push_back(*static_cast<const double*>(weights.GetItem(i)));
-            }
-        }
-    }
+    controlForm(entity, s);
     if (n >= 3) {
         Pt3D p;
         for (int32_t i = 0; i <= n - 3; ++i) {
@@ -362,6 +366,15 @@ void DbFiller::addAcisCurve(drawing::Handle owner, EntData* entity) {
     // that version writes as a polyline) rather than not at all.
     if (versionCode_ == 16) {
         addSpline(owner, entity);
+        return;
+    }
+    // A curve of spline form is the drawing's spline with its own degree, knots and weights;
+    // the others (lines, arcs of the kernel) travel as bodies.
+    auto spline = std::make_unique<drawing::Spline>();
+    if (controlForm(entity, *spline)) {
+        for (const drawing::Point3& q : spline->controlPoints)
+            extend(q);
+        appendWithProps(owner, entity, std::move(spline));
         return;
     }
     addBody(owner, entity);

@@ -1,4 +1,4 @@
-// The entity writers of the database filler for polygons, meshes, texts, groups, drawing views,
+// The entity writers of the database filler for polygons, meshes, texts, drawing views,
 // hatches and symbol instances, and the symbol blocks with their members. Members and parts go
 // through the shared writer, which scales them once; the model is only read.
 #include <cmath>
@@ -14,8 +14,11 @@
 #include "drafting/symbol_class.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "entities/text_layout.h"
 #include "files/drawing/database.h"
 #include "files/dwgdxf/db_filler.h"
+#include "files/import_extras.h"
+#include "files/import_helpers.h"
 #include "math/matrix3d.h"
 #include "model/mesh_class.h"
 
@@ -61,16 +64,17 @@ std::string DbFiller::encodeText(const std::string& text, uint8_t styleFlags) {
 void DbFiller::addPolygon(drawing::Handle owner, EntData* entity) {
     const int32_t kind = entity->Header.subtype;
     if (kind == 5) {
-        if (entity->GetNumPts() == 4) {
+        Pt3D corners[4];
+        int32_t count = 0;
+        ImpResult r = 0;
+        if (ImpGetQuadPoints(&r, corners, &count, entity) == 0) {
             // The drawing's 2D solid runs round its corners 0, 1, 3, 2: the polygon's third and
             // fourth points trade places, or a quadrilateral would come out crossed.
             constexpr size_t kCorner[4] = {0, 1, 3, 2};
             auto solid = std::make_unique<drawing::Solid2d>();
             for (int32_t i = 0; i < 4; ++i) {
-                Pt3D p;
-                entity->GetPts(&p, i);
                 const size_t at = kCorner[static_cast<size_t>(i)];
-                solid->corners[at] = scaled(p);
+                solid->corners[at] = scaled(corners[i]);
                 extend(solid->corners[at]);
             }
             appendWithProps(owner, entity, std::move(solid));
@@ -99,13 +103,20 @@ void DbFiller::addText(drawing::Handle owner, EntData* entity) {
     auto text = std::make_unique<drawing::Text>();
     const drawing::Point3 world = scaled(at);
     extend(world);
-    text->textString = encodeText(source->GetText(), source->GetStyleFlags());
+    char characters[256] = {};
+    uint8_t style = 0;
+    ImpResult r = 0;
+    ImpGetText(&r, characters, sizeof characters, entity);
+    ImpGetTextStyleFlags(&r, &style, entity);
+    text->textString = encodeText(characters, style);
     const double height = source->GetHeight(nullptr, false);
     text->height = (std::isfinite(height) && height > 0.0 ? height : 1.0) * unitFactor_;
     // The text lies on its own plane: the extrusion is its normal, and the rotation that of its
     // baseline (its X axis turned by its angle about the normal, as its layout turns it) in
     // the extrusion's object coordinates. A flat text keeps the world Z and its angle.
-    const double angle = static_cast<double>(source->GetAngle());
+    float styleAngle = 0.0f;  // the style's size value: its angle in degrees
+    ImpGetHeightValue(&r, &styleAngle, entity);
+    const double angle = static_cast<double>(styleAngle);
     text->rotation = angle * kDegToRad;
     const drawing::Vector3 normal = ToVector(source->normal).normalized();
     const drawing::Vector3 x = ToVector(source->xAxis);
@@ -129,24 +140,47 @@ void DbFiller::addText(drawing::Handle owner, EntData* entity) {
         text->extrusion = normal;
     }
     text->position = drawing::wcsToOcs(text->extrusion, world);
-    appendWithProps(owner, entity, std::move(text));
-}
-
-void DbFiller::addGroupMember(drawing::Handle owner, EntData* member) {
-    // Members are hidden in the model (the group draws them); the shared writer takes them as
-    // they are, so nothing of the member is changed.
-    if (!member || member->IsDeleted(255) != 0)
+    const std::string content = source->GetText() ? source->GetText() : "";
+    if (!TextHasLineBreak(content.c_str())) {
+        appendWithProps(owner, entity, std::move(text));
         return;
-    addEntity(owner, member);
-}
-
-void DbFiller::addGroup(drawing::Handle owner, EntData* entity) {
-    auto* group = dynamic_cast<GroupClass*>(entity);
-    if (!group)
+    }
+    // A text of several lines: a multi-line text whose first baseline lies where the text's
+    // does (its lines one height apart, as the program lays them), or at R12 one text a line.
+    const drawing::Ocs ocs(text->extrusion);
+    const drawing::Vector3 baseline = ocs.xAxis * std::cos(text->rotation) + ocs.yAxis * std::sin(text->rotation);
+    const drawing::Vector3 up = text->extrusion.cross(baseline).normalized();
+    const std::vector<std::string> lines = SplitTextLines(content.c_str());
+    if (versionCode_ == 16) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            auto line = std::make_unique<drawing::Text>(*text);
+            line->textString = encodeText(lines[i], source->GetStyleFlags());
+            line->position = drawing::wcsToOcs(text->extrusion, world - up * (text->height * static_cast<double>(i)));
+            appendWithProps(owner, entity, std::move(line));
+        }
         return;
-    for (EntData* member : group->Members())
-        if (member != entity)
-            addGroupMember(owner, member);
+    }
+    auto multi = std::make_unique<drawing::MText>();
+    multi->extrusion = text->extrusion;
+    multi->textHeight = text->height;
+    multi->attachment = 1;  // top left: the first line's top one height above its baseline
+    multi->location = world + up * text->height;
+    multi->direction = baseline;
+    multi->lineSpacingStyle = 2;
+    multi->lineSpacingFactor = 0.6;  // of the default 5/3 heights: one height
+    const bool underline = source->GetStyleFlags() == kUnderlineStyle;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            multi->contents += "\\P";
+        std::string part;
+        for (char c : encodeText(lines[i], 0)) {
+            if (c == '\\' || c == '{' || c == '}')
+                part += '\\';
+            part += c;
+        }
+        multi->contents += underline ? "\\L" + part + "\\l" : part;
+    }
+    appendWithProps(owner, entity, std::move(multi));
 }
 
 void DbFiller::addDrawingView(drawing::Handle owner, EntData* entity) {

@@ -41,10 +41,11 @@ constexpr uint32_t kFallbackText = 3204, kFallbackTitle = 3205;
 // The program's question box: two answers, the second the default.
 constexpr int32_t kQuestionStyle = 0x104;
 
-// The DWG versions the program writes, one bit per version index: R13, R14, R2000, R2004 and
-// R2007 (R12 has no DWG writer; an index stored as 0 writes R13). A version whose bit is clear is
-// left out of the DWG version list (the stored index keeps its meaning).
-constexpr uint32_t kDwgVersionsWritten = 0b111110;
+// The DWG versions the list offers, one bit per version index: R13, R14, R2000 and R2004, those
+// other programs' readers read whole (R12 has no DWG writer; an index stored as 0 writes R13; the
+// writer's R2007 is not offered until they read it). A version whose bit is clear is left out of
+// the DWG version list (the stored index keeps its meaning).
+constexpr uint32_t kDwgVersionsWritten = 0b011110;
 // The entry the DWG version list shows while the stored version is not among its entries.
 constexpr int32_t kDwgDefaultVersion = 3;
 
@@ -381,7 +382,7 @@ void qenAutocadFilterC::LoadSettings() {
         CreateLayers = ini.GetINT16(section, kCreateLayersKey, 1) != 0 ? 1 : 0;
         KeepEmptyLayers = ini.GetINT16(section, kKeepEmptyLayersKey, 0) != 0 ? 1 : 0;
         DisplayAllLayers = ini.GetINT16(section, kDisplayAllLayersKey, 1) != 0 ? 1 : 0;
-        Units = static_cast<int16_t>(ini.GetUINT16(section, kUnitsKey, 0));
+        Units = static_cast<int16_t>(ini.GetUINT16(section, kUnitsKey, kDrawingUnitsEntry));
     } else {
         const int16_t version = ini.GetINT16(section, kExportVersionKey, 0);
         ExportVersion = version >= 0 && version < kVersionCount ? version : 0;
@@ -421,7 +422,9 @@ int16_t FILTER_ReadAutocadFile(const FileSpec& file, int16_t fileTypeId,
         options.CreateLayers = ini.GetINT16(section, kCreateLayersKey, 1) != 0 ? 1 : 0;
         options.KeepEmptyLayers = ini.GetINT16(section, kKeepEmptyLayersKey, 0) != 0 ? 1 : 0;
         options.DisplayAllLayers = ini.GetINT16(section, kDisplayAllLayersKey, 1) != 0 ? 1 : 0;
-        options.Units = static_cast<int16_t>(ini.GetUINT16(section, kUnitsKey, 0));
+        options.Units = static_cast<int16_t>(ini.GetUINT16(section, kUnitsKey, qenAutocadFilterC::kDrawingUnitsEntry));
+    } else {
+        options.Units = qenAutocadFilterC::kDrawingUnitsEntry;
     }
     const bool read = FILTER_AutocadExchange().Read(
         file, FILTER_DxfUnitMode(options.Units), options.CreateLayers != 0,

@@ -54,6 +54,10 @@ public:
     // export.
     static constexpr int32_t kVersionCount = 6;
     static constexpr int16_t kImportUnitsCount = 6, kExportUnitsCount = 5;
+    // The import's entry "as in the drawing" ($INSUNITS), the last of its list: the import
+    // starts from it until the user chooses another, so that a drawing that says its unit comes
+    // in at its size.
+    static constexpr int16_t kDrawingUnitsEntry = kImportUnitsCount - 1;
 
     // The "Autodesk AutoCAD" entry: type 64, extension "dwg", import and export, binary.
     qenAutocadFilterC(FilterOwner* owner, int32_t unused, FilterOptionsPage* page);

@@ -14,6 +14,7 @@
 #include "files/open_events.h"
 
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -50,8 +51,9 @@ private:
     AlertSink* inner_;
 };
 
-// The losses of the checks open now, innermost last.
+// The losses and refusals of the checks open now, innermost last.
 std::vector<std::vector<std::string>*> gLossLists;
+std::vector<std::string*> gRefusals;
 
 std::string Joined(const std::vector<std::string>& parts) {
     std::string text;
@@ -71,6 +73,7 @@ struct ImportCheck::State {
     std::set<uint16_t> layersBefore;
     uint16_t currentLayer = 0;
     std::vector<std::string> losses;
+    std::string refusal;
     AlertSink* sinkBefore = nullptr;
     CountingAlerts* counter = nullptr;
     bool finished = false;
@@ -89,6 +92,14 @@ void FILTER_NoteImportLoss(const std::string& what) {
     losses.push_back(what);
 }
 
+void FILTER_NoteImportRefusal(const std::string& why) {
+    if (why.empty())
+        return;
+    Log::Warning("Import: refused: " + why);
+    if (!gRefusals.empty())
+        *gRefusals.back() = why;
+}
+
 ImportCheck::ImportCheck(const FileSpec& spec) : state_(new State) {
     state_->name = spec.name;
     state_->lastBefore = DocEntities() ? DocEntities()->GetLastEnt() : nullptr;
@@ -100,6 +111,7 @@ ImportCheck::ImportCheck(const FileSpec& spec) : state_(new State) {
         state_->currentLayer = layers->GetCurrentLayer();
     }
     gLossLists.push_back(&state_->losses);
+    gRefusals.push_back(&state_->refusal);
     AlertSink* before = &Alerts();
     state_->counter = new CountingAlerts(before);
     state_->sinkBefore = Alerts_Install(state_->counter);
@@ -130,6 +142,8 @@ int16_t ImportCheck::Finish(int16_t result) {
     state_->counter = nullptr;
     if (!gLossLists.empty() && gLossLists.back() == &state_->losses)
         gLossLists.pop_back();
+    if (!gRefusals.empty() && gRefusals.back() == &state_->refusal)
+        gRefusals.pop_back();
     const int32_t added = Added();
     const std::string& losses = Joined(state_->losses);
     if (result != 0 && added > 0) {
@@ -169,11 +183,13 @@ int16_t ImportCheck::Finish(int16_t result) {
             if (layers->FindItem(*it))
                 layers->RemoveLayer(*it, 0, 0);
     }
-    if (!told || !losses.empty()) {
+    if (!told || !losses.empty() || !state_->refusal.empty()) {
+        const std::string why = !state_->refusal.empty() ? state_->refusal
+                                : losses.empty()         ? std::string("it holds nothing this program can read")
+                                                         : "not read: " + losses;
+        const bool stop = !why.empty() && why.back() == '.';
         const std::string text =
-            "Nothing could be imported from the file \"" + state_->name + "\": " +
-            (losses.empty() ? std::string("it holds nothing this program can read") : "not read: " + losses) +
-            ".";
+            "Nothing could be imported from the file \"" + state_->name + "\": " + why + (stop ? "" : ".");
         LOGGER_Error(text.c_str(), __FILE__, __LINE__);
         AlertBox(kMessageBoxOk, text.c_str(), "Import");
     }
@@ -194,6 +210,25 @@ UndoList* FILTER_BeginMergeUndo(const char* fileName) {
 void FILTER_EndMergeUndo(UndoList* history, EntData* lastBefore) {
     // A reader that replaced the document's history leaves nothing to close here.
     if (history && history == DocUndo() && DocEntities()) {
+        // The entities whose creation the command records, kept up to date with the actions
+        // appended since the last look, so that the command is read once however many entities
+        // came in (a search of the whole command for each entity grew with the square of an
+        // import's size).
+        std::unordered_set<const EntData*> recorded;
+        UndoCommand* read = nullptr;
+        UndoAction* lastRead = nullptr;
+        const auto catchUp = [&](UndoCommand* group) {
+            if (group != read) {
+                recorded.clear();
+                read = group;
+                lastRead = nullptr;
+            }
+            for (UndoAction* a = lastRead ? lastRead->next : (group ? group->first : nullptr); a; a = a->next) {
+                if (a->kind == UNDO_REMOVE)
+                    recorded.insert(a->entity);
+                lastRead = a;
+            }
+        };
         for (EntListElement* e = DocEntities()->GetNextAfter(lastBefore); e; e = e->GetNext()) {
             EntData* entity = e->GetEnt();
             if (!entity)
@@ -201,7 +236,8 @@ void FILTER_EndMergeUndo(UndoList* history, EntData* lastBefore) {
             entity->UndoAction(UNDO_REMOVE, 0);
             // Entities whose class records nothing for a creation still become undoable.
             UndoCommand* group = history->TopUndoCmd();
-            if (group && !group->FindAction(UNDO_REMOVE, entity))
+            catchUp(group);
+            if (group && !recorded.count(entity))
                 history->SaveRemove(entity, 0);
         }
     }

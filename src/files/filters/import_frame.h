@@ -26,6 +26,11 @@ void FILTER_EndMergeUndo(UndoList* history, EntData* lastBefore);
 // What a reader running in an import check could not read ("3 faces whose corners lie outside
 // their object"); the check's box names it. Outside a check it only goes to the log.
 void FILTER_NoteImportLoss(const std::string& what);
+// Why a reader refused the whole file, as its box says it ("it is damaged: DXF line 12, group
+// 10: ..."; "it is protected by a password: ..."): the box of a check that imported nothing
+// names it, even when the reader asked something of its own. Outside a check it only goes to
+// the log.
+void FILTER_NoteImportRefusal(const std::string& why);
 
 // Every import tells what it read. The check is opened before a reader runs and finished with
 // the reader's result:

@@ -473,26 +473,56 @@ void Converter::StitchSolid(const ModelObject& object, qenList* faces) {
         QuietKernel() { GEI_SetErrorReporting(0); }
         ~QuietKernel() { GEI_SetErrorReporting(before); }
     } quiet;
-    auto* solid = new (std::nothrow) SolidClass();
-    if (!solid)
-        return;
-    solid->SetSubType(16);
-    double volume = 0.0;
-    if (GEI_SurfacesToSolid(faces, solid, 1, 0, 0, 0, 0.1, 0.1) != 1 ||
-        GEI_IsClosedEntity(solid, &volume) != 1) {
-        Trace("WARNING: The faces of a closed brep were not stitched into a solid.");
-        Destroy(solid);
+    // A closed brep's faces meet within the file's absolute tolerance (openNURBS' default of
+    // 0.001 units when the file names none): stitched at ten times that (in inches, as the
+    // faces are), the brep becomes the solid it is. With healing on, wider gaps are closed too
+    // (0.1 inch), as the healing of other imports does.
+    const double fileTolerance = model_.settings.absoluteTolerance > 0.0 ? model_.settings.absoluteTolerance : 0.001;
+    std::vector<double> tolerances{10.0 * fileTolerance * scale_};
+    if (gState.autoHeal && tolerances.front() < 0.1)
+        tolerances.push_back(0.1);
+    for (const double tolerance : tolerances) {
+        auto* solid = new (std::nothrow) SolidClass();
+        if (!solid)
+            return;
+        solid->SetSubType(16);
+        double volume = 0.0;
+        if (GEI_SurfacesToSolid(faces, solid, 1, 0, 0, 0, tolerance, tolerance) != 1 ||
+            GEI_IsClosedEntity(solid, &volume) != 1) {
+            Destroy(solid);
+            continue;
+        }
+        EntListClass* list = DocEntities();
+        if (!list) {
+            Destroy(solid);
+            return;
+        }
+        ApplyAttributes(solid, object.attributes, false);
+        list->Add(solid);
+        for (int32_t i = 0; i < faces->GetCount(); ++i)
+            static_cast<EntData*>(faces->GetItem(i))->SetDeleted(1);
         return;
     }
-    EntListClass* list = DocEntities();
-    if (!list) {
-        Destroy(solid);
-        return;
+    Trace("WARNING: The faces of a closed brep were not stitched into a solid.");
+}
+
+// Whether the face's one loop runs along the sides of its surface's parameter rectangle only
+// (every trim an iso-curve of a side: openNURBS' W, S, E and N isos, 3 to 6), so that the face
+// is the whole surface.
+bool WholeSurface(const BrepData& b, const BrepFace& face) {
+    if (face.loops.size() != 1 || face.loops[0] < 0 || static_cast<size_t>(face.loops[0]) >= b.loops.size())
+        return false;
+    const BrepLoop& loop = b.loops[static_cast<size_t>(face.loops[0])];
+    if (loop.trims.empty())
+        return false;
+    for (int32_t ti : loop.trims) {
+        if (ti < 0 || static_cast<size_t>(ti) >= b.trims.size())
+            return false;
+        const int32_t iso = b.trims[static_cast<size_t>(ti)].iso;
+        if (iso < 3 || iso > 6)
+            return false;
     }
-    ApplyAttributes(solid, object.attributes, false);
-    list->Add(solid);
-    for (int32_t i = 0; i < faces->GetCount(); ++i)
-        static_cast<EntData*>(faces->GetItem(i))->SetDeleted(1);
+    return true;
 }
 
 bool Converter::Brep(const ModelObject& object, const Geometry& g) {
@@ -501,15 +531,19 @@ bool Converter::Brep(const ModelObject& object, const Geometry& g) {
     const BrepData& b = g.brep;
     const int32_t n = static_cast<int32_t>(b.faces.size());
     if (b.IsSurface()) {
-        bool made = false;
+        qenList made;
         for (int32_t i = 0; i < n; ++i) {
             Progress(4524);
             if (b.surfaces.empty() || !b.surfaces[0] || !HasNurbsSurface(*b.surfaces[0]))
                 continue;
             if (EntData* surface = NurbsSurface(b.surfaces[0]->nurbsSurface, nullptr, nullptr))
-                made = Add(surface, object.attributes) || made;
+                if (Add(surface, object.attributes))
+                    made.Append(surface);
         }
-        return made;
+        // A surface that closes on itself (a sphere brep's one face) is a solid.
+        if (b.IsSolid() && made.GetCount() > 0)
+            StitchSolid(object, &made);
+        return made.GetCount() > 0;
     }
     if (!b.IsManifold()) {
         Trace("WARNING: A non-manifold brep was not converted.");
@@ -524,7 +558,15 @@ bool Converter::Brep(const ModelObject& object, const Geometry& g) {
         if (!s || !HasNurbsSurface(*s))
             continue;
         qenList paramCurves, modelCurves;
-        if (CollectFaceTrims(b, face, &paramCurves, &modelCurves) == 1) {
+        if (WholeSurface(b, face)) {
+            // The face is its whole surface: made untrimmed, a closed surface gets its seam and
+            // its poles as the kernel builds them (a sphere brep's one face then closes).
+            Progress(4525);
+            if (EntData* made = NurbsSurface(s->nurbsSurface, nullptr, nullptr)) {
+                if (Add(made, object.attributes))
+                    faces.Append(made);
+            }
+        } else if (CollectFaceTrims(b, face, &paramCurves, &modelCurves) == 1) {
             Progress(4525);
             if (EntData* made = NurbsSurface(s->nurbsSurface, &paramCurves, &modelCurves)) {
                 if (Add(made, object.attributes))
@@ -537,7 +579,8 @@ bool Converter::Brep(const ModelObject& object, const Geometry& g) {
             for (int32_t i = 0; i < list->GetCount(); ++i)
                 Destroy(static_cast<EntData*>(list->GetItem(i)));
     }
-    if (b.IsSolid() && gState.autoHeal && faces.GetCount() > 0)
+    // A closed brep is a solid in the file: it becomes one whether healing is on or not.
+    if (b.IsSolid() && faces.GetCount() > 0)
         StitchSolid(object, &faces);
     return true;
 }

@@ -127,32 +127,12 @@ void CountModel(const Handle(IGESData_IGESModel)& model, const Handle(Transfer_T
     }
 }
 
-// The length unit of the file's global section in metres (its unit flag, or the unit name
-// with flag 3); millimetres when neither names a known one.
-double FileLengthUnit(const Handle(IGESData_IGESModel)& model) {
-    const IGESData_GlobalSection& global = model->GlobalSection();
-    const Handle(TCollection_HAsciiString) name = global.UnitName();
-    if (global.UnitFlag() == 3 && !name.IsNull())
-        if (const double unit = ExchangeUnitOfName(name->ToCString()); unit > 0.0)
-            return unit;
-    double unit = 0.0;
-    switch (global.UnitFlag()) {
-    case 1: unit = 0.0254; break;
-    case 2: unit = 0.001; break;
-    case 4: unit = 0.3048; break;
-    case 5: unit = 1609.344; break;
-    case 6: unit = 1.0; break;
-    case 7: unit = 1000.0; break;
-    case 8: unit = 2.54e-5; break;
-    case 9: unit = 1e-6; break;
-    case 10: unit = 0.01; break;
-    case 11: unit = 2.54e-8; break;
-    default: break;
-    }
-    if (unit == 0.0 && !name.IsNull())
-        unit = ExchangeUnitOfName(name->ToCString());
-    return unit > 0.0 ? unit : 0.001;
-}
+// The unit of the shapes the translator reads and writes, in metres: millimetres, whatever the
+// file's own unit. With shapes in another unit (inches) its surfaces of revolution come out
+// wrong: the parameter ranges along their axes, and so the faces on them, are off by the unit's
+// factor (a cylinder of a KiCad LED read back at 1/25.4 of its height), in its files and in its
+// reading of other writers' files alike.
+constexpr double kTranslatorUnit = 0.001;
 
 // The entities of the model whose records the parser found damaged.
 int32_t CountUnreadable(IGESCAFControl_Reader& reader) {
@@ -204,9 +184,8 @@ KernelResult ReadWith(const char* where, const std::string& logPath, const IgesR
                 stats->unreadable = std::max(stats->unreadable, unreadable);
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file holds nothing to transfer");
         }
-        // The translator works in the file's own unit; the items are scaled once into inches.
-        const double unit = FileLengthUnit(model);
-        doc = ExchangeNewXdeDocument(unit);
+        // The translator reads into millimetres; the items are scaled once into inches.
+        doc = ExchangeNewXdeDocument(kTranslatorUnit);
         const bool moved = reader.Transfer(doc);
         CountModel(model, reader.WS()->TransferReader()->TransientProcess(), stats);
         // An entity the parser found damaged may also be one it could not make: the larger
@@ -215,7 +194,7 @@ KernelResult ReadWith(const char* where, const std::string& logPath, const IgesR
             stats->unreadable = std::max(stats->unreadable, unreadable);
         if (!moved)
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file's entities could not be transferred");
-        ExchangeCollectXde(doc, unit, items);
+        ExchangeCollectXde(doc, kTranslatorUnit, items);
         if (items->empty())
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file holds nothing to transfer");
         for (ExchangeItem& item : *items)
@@ -370,9 +349,7 @@ KernelResult IgesWriteFile(const std::string& path, const std::string& logPath,
     const KernelResult r = KernelGuard("IgesWriteFile", KERR_NOT_DONE, [&]() {
         IGESControl_Controller::Init();
         // The writer takes its unit and solid form from the parameters when it is made; the
-        // shapes go to it in the file's unit, so the translator scales nothing.
-        const double fileUnit = ExchangeUnitOfName(options.unit) > 0.0 ? ExchangeUnitOfName(options.unit)
-                                                                      : kExchangeInchInMetres;
+        // shapes go to it in millimetres and it scales them into the file's unit.
         const StaticText unit("write.iges.unit", options.unit);
         const StaticInt brep("write.iges.brep.mode",
                              options.brepMode < 0 ? Interface_Static::IVal("write.iges.brep.mode")
@@ -382,13 +359,13 @@ KernelResult IgesWriteFile(const std::string& path, const std::string& logPath,
         const StaticText author("write.iges.header.author", options.author.empty() ? " " : options.author);
         const StaticText company("write.iges.header.company", options.company.empty() ? " " : options.company);
         const StaticText product("write.iges.header.product", options.product.empty() ? " " : options.product);
-        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument(fileUnit);
+        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument(kTranslatorUnit);
         const ExchangeXdeRelease release{doc};
         for (ExchangeItem item : items) {
             // Levels are numbers: "IGES_7" goes back to level 7.
             if (item.layer.rfind("IGES_", 0) == 0 && AllDigits(item.layer.substr(5)))
                 item.layer = item.layer.substr(5);
-            ExchangeAddToXde(doc, fileUnit, item);
+            ExchangeAddToXde(doc, kTranslatorUnit, item);
         }
         IGESCAFControl_Writer writer;
         writer.SetColorMode(true);

@@ -146,6 +146,16 @@ int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyDat
                 sewn = fix->Shape();
             }
         }
+        // A lone face that closes on itself (a sphere's one face, its seam and poles) is a
+        // shell of its own.
+        if (sewn.ShapeType() == TopAbs_FACE && sewing.NbFreeEdges() == 0) {
+            BRep_Builder builder;
+            TopoDS_Shell shell;
+            builder.MakeShell(shell);
+            builder.Add(shell, sewn);
+            shell.Closed(BRep_Tool::IsClosed(shell));
+            sewn = shell;
+        }
         // Closed: shells only, every one of them closed, and no free edge left.
         bool allClosed = sewing.NbFreeEdges() == 0;
         int32_t shells = 0;

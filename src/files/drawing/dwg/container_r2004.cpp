@@ -239,6 +239,9 @@ Bytes PagedReader::systemPage(uint32_t type, uint64_t at, const char* name) cons
     return out;
 }
 
+// The largest page of data a section may announce (R2004 writers use 0x7400 bytes).
+constexpr uint64_t kMaxDataPage = 0x10000;
+
 void PagedReader::readPageMap() {
     const uint64_t at = Le64(block_ + 0x54) + kFirstPageAt;
     const Bytes map = systemPage(kPageMapType, at, "section page map");
@@ -253,10 +256,13 @@ void PagedReader::readPageMap() {
                 Damaged("the section page map ends inside a gap");
             k += 16;
         } else {
-            if (address > size_ || size > size_ - address)
+            // A page that reaches past the end of the file (other writers round the last one up)
+            // keeps what lies inside it: its header and data are checked when it is read.
+            if (address >= size_)
                 Damaged("the section page map places page " + std::to_string(number) + " (" + std::to_string(size) +
                         " bytes at byte " + std::to_string(address) + ") beyond the end of the file");
-            if (!pages_.emplace(number, PageEntry{address, size}).second)
+            const uint32_t inside = static_cast<uint32_t>(std::min<uint64_t>(size, size_ - address));
+            if (!pages_.emplace(number, PageEntry{address, inside}).second)
                 Damaged("the section page map lists page " + std::to_string(number) + " twice");
         }
         address += size;
@@ -334,30 +340,40 @@ void PagedReader::readSectionMap() {
                 Damaged("the " + page + " has a data size (" + std::to_string(compSize) + " bytes) that disagrees with its page");
             if (Le32(head + 16) != start)
                 Damaged("the " + page + " names another start in the section");
-            // The last page may decompress to a whole page past the section's end.
-            if (pageSize > sec.pageSize)
-                Damaged("the " + page + " decompresses to " + std::to_string(pageSize) + " bytes, more than its section takes");
+            // The last page may decompress to a whole page past the section's end, and other
+            // writers' small sections announce a page larger than the section's own page size:
+            // what lies past the section is left out.
+            if (pageSize > std::max<uint64_t>(sec.pageSize, kMaxDataPage))
+                Damaged("the " + page + " decompresses to " + std::to_string(pageSize) + " bytes, more than a page holds");
             const uint8_t* body = data_ + at + kDataHeaderSize;
-            const uint32_t dataSum = pageChecksum(0, body, compSize);
-            if (dataSum != Le32(head + 24))
-                Damaged("the checksum of the " + page + " does not match (its data is damaged)");
-            uint8_t zeroed[kDataHeaderSize];
-            std::memcpy(zeroed, head, kDataHeaderSize);
-            Put32(zeroed + 20, 0);
-            if (pageChecksum(dataSum, zeroed, kDataHeaderSize) != Le32(head + 20))
-                Damaged("the checksum of the " + page + "'s header does not match");
+            // A page whose header checksum is zero was written without checksums (AutoCAD's own
+            // writer does so, with the page's size in the file where the decompressed size
+            // stands): its data is checked by what it holds, its decompression and the objects'
+            // own CRCs, and it decompresses to at most the section's page size.
+            const bool checked = Le32(head + 20) != 0;
+            if (checked) {
+                const uint32_t dataSum = pageChecksum(0, body, compSize);
+                if (dataSum != Le32(head + 24))
+                    Damaged("the checksum of the " + page + " does not match (its data is damaged)");
+                uint8_t zeroed[kDataHeaderSize];
+                std::memcpy(zeroed, head, kDataHeaderSize);
+                Put32(zeroed + 20, 0);
+                if (pageChecksum(dataSum, zeroed, kDataHeaderSize) != Le32(head + 20))
+                    Damaged("the checksum of the " + page + "'s header does not match");
+            }
+            const uint32_t capacity = checked ? pageSize : std::max(pageSize, sec.pageSize);
             Bytes plain;
             if (sec.compressed)
-                plain = decompressR2004(body, compSize, pageSize, "the " + page);
+                plain = decompressR2004(body, compSize, capacity, "the " + page);
             else
-                plain.assign(body, body + std::min(compSize, pageSize));
-            if (plain.size() != pageSize)
+                plain.assign(body, body + std::min(compSize, capacity));
+            if (checked && plain.size() != pageSize)
                 Damaged("the " + page + " holds " + std::to_string(plain.size()) + " bytes, not the " +
                         std::to_string(pageSize) + " it announces");
-            const size_t take = static_cast<size_t>(std::min<uint64_t>(pageSize, size - start));
+            const size_t take = static_cast<size_t>(std::min<uint64_t>(plain.size(), size - start));
             std::copy(plain.begin(), plain.begin() + static_cast<ptrdiff_t>(take),
                       sec.data.begin() + static_cast<ptrdiff_t>(start));
-            end = start + pageSize;
+            end = start + plain.size();
         }
         if (!sec.name.empty())
             file_.sections.push_back(std::move(sec));

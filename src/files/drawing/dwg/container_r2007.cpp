@@ -43,14 +43,14 @@ size_t Align8(size_t n) { return (n + 7) & ~size_t(7); }
 struct Field {
     std::array<uint8_t, 512> exp{};
     std::array<int, 256> log{};
-    Field() {
+    explicit Field(int poly) {
         int x = 1;
         for (int i = 0; i < 255; ++i) {
             exp[i] = static_cast<uint8_t>(x);
             log[x] = i;
             x <<= 1;
             if (x & 0x100)
-                x ^= 0x11D;
+                x ^= poly;
         }
         for (int i = 255; i < 512; ++i)
             exp[i] = exp[i - 255];
@@ -60,21 +60,27 @@ struct Field {
     uint8_t div(uint8_t a, uint8_t b) const { return a ? exp[(log[a] + 255 - log[b]) % 255] : 0; }
     uint8_t pow(int e) const { return exp[((e % 255) + 255) % 255]; }
 };
-const Field& GF() {
-    static const Field f;
-    return f;
+// The fields of the two codes: the system pages' (16 check bytes) over x^8 + x^6 + x^5 + x^3 + 1,
+// the data pages' (4 check bytes) over x^8 + x^4 + x^3 + x^2 + 1, as other writers' files and
+// readers have them.
+const Field& GF(int checks) {
+    static const Field system(0x169), data(0x11D);
+    return checks == 4 ? data : system;
 }
 
+// The first power of a that the codes' generators take as a root.
+constexpr int kFirstRoot = 1;
+
 // The generator polynomial of the code with checks check bytes: the product of (x - a^i),
-// i = 0 .. checks - 1, its highest coefficient first.
+// i = 1 .. checks, its highest coefficient first.
 std::vector<uint8_t> Generator(int checks) {
-    const Field& f = GF();
+    const Field& f = GF(checks);
     std::vector<uint8_t> g{1};
     for (int i = 0; i < checks; ++i) {
         std::vector<uint8_t> next(g.size() + 1, 0);
         for (size_t j = 0; j < g.size(); ++j) {
             next[j] ^= g[j];
-            next[j + 1] ^= f.mul(g[j], f.pow(i));
+            next[j + 1] ^= f.mul(g[j], f.pow(i + kFirstRoot));
         }
         g = std::move(next);
     }
@@ -104,12 +110,15 @@ uint64_t crc64(const uint8_t* p, size_t n, uint64_t seed) {
 
 // ---- Reed-Solomon ----------------------------------------------------------------------------
 
-void rsEncode(const uint8_t* data, int checks, uint8_t* block) {
+namespace {
+
+// The codeword with its highest coefficient first (block[0] that of x^254), the data first.
+void EncodeHighFirst(const uint8_t* data, int checks, uint8_t* block) {
     // The two codes the container uses are made once.
     static const std::vector<uint8_t> g16 = Generator(16), g4 = Generator(4);
     const std::vector<uint8_t> gOther = checks == 16 || checks == 4 ? std::vector<uint8_t>() : Generator(checks);
     const std::vector<uint8_t>& g = checks == 16 ? g16 : checks == 4 ? g4 : gOther;
-    const Field& f = GF();
+    const Field& f = GF(checks);
     const int k = 255 - checks;
     std::memcpy(block, data, static_cast<size_t>(k));
     std::vector<uint8_t> r(static_cast<size_t>(checks), 0);
@@ -122,14 +131,14 @@ void rsEncode(const uint8_t* data, int checks, uint8_t* block) {
     std::memcpy(block + k, r.data(), r.size());
 }
 
-int rsDecode(uint8_t* block, int checks) {
-    const Field& f = GF();
+int DecodeHighFirst(uint8_t* block, int checks) {
+    const Field& f = GF(checks);
     // The syndromes: the block's polynomial (block[0] the coefficient of x^254) at a^j.
     std::vector<uint8_t> s(static_cast<size_t>(checks), 0);
     bool clean = true;
     for (int j = 0; j < checks; ++j) {
         uint8_t v = 0;
-        const uint8_t a = f.pow(j);
+        const uint8_t a = f.pow(j + kFirstRoot);
         for (int i = 0; i < 255; ++i)
             v = f.mul(v, a) ^ block[i];
         s[j] = v;
@@ -193,7 +202,7 @@ int rsDecode(uint8_t* block, int checks) {
             der ^= f.mul(c[j], f.pow(-degree * (j - 1)));
         if (der == 0)
             return -1;
-        fixes.push_back({i, f.mul(f.pow(degree), f.div(om, der))});
+        fixes.push_back({i, f.mul(f.pow(degree * (1 - kFirstRoot)), f.div(om, der))});
     }
     if (found != l)
         return -1;
@@ -203,13 +212,44 @@ int rsDecode(uint8_t* block, int checks) {
         fixed[i] ^= e;
     for (int j = 0; j < checks; ++j) {
         uint8_t v = 0;
-        const uint8_t a = f.pow(j);
+        const uint8_t a = f.pow(j + kFirstRoot);
         for (int i = 0; i < 255; ++i)
             v = f.mul(v, a) ^ fixed[i];
         if (v != 0)
             return -1;
     }
     std::memcpy(block, fixed.data(), 255);
+    return found;
+}
+
+}  // namespace
+
+// As the file holds a block: its data in order, then the check bytes lowest first, so that
+// block[p] is the coefficient of x^((p + checks) mod 255) of the codeword.
+void rsEncode(const uint8_t* data, int checks, uint8_t* block) {
+    const int k = 255 - checks;
+    std::array<uint8_t, 255> reversed{}, high{};
+    std::reverse_copy(data, data + k, reversed.begin());
+    EncodeHighFirst(reversed.data(), checks, high.data());
+    std::memcpy(block, data, static_cast<size_t>(k));
+    for (int j = 0; j < checks; ++j)
+        block[k + j] = high[static_cast<size_t>(k + checks - 1 - j)];
+}
+
+int rsDecode(uint8_t* block, int checks) {
+    const int k = 255 - checks;
+    std::array<uint8_t, 255> high{};
+    for (int i = 0; i < k; ++i)
+        high[static_cast<size_t>(i)] = block[k - 1 - i];
+    for (int j = 0; j < checks; ++j)
+        high[static_cast<size_t>(k + checks - 1 - j)] = block[k + j];
+    const int found = DecodeHighFirst(high.data(), checks);
+    if (found <= 0)
+        return found;
+    for (int i = 0; i < k; ++i)
+        block[k - 1 - i] = high[static_cast<size_t>(i)];
+    for (int j = 0; j < checks; ++j)
+        block[k + j] = high[static_cast<size_t>(k + checks - 1 - j)];
     return found;
 }
 
@@ -262,6 +302,68 @@ Bytes rsDecodeInterleaved(const uint8_t* coded, size_t n, size_t blocks, int che
 //                         b1 + (b2 << 8) + 1
 //   0x30-0xEF  b1         length op >> 4, distance (op & 15) + (b1 >> 3 << 4) + 1
 
+namespace {
+
+// The bytes of a literal run lie in an order of their own: the run is taken 32 bytes at a time,
+// each piece (and the shorter rest) in the order of its length's row: output byte j of a piece
+// of n bytes is its input byte kLiteralOrder[n - 1][j].
+constexpr uint8_t kLiteralOrder[32][32] = {
+    {0},
+    {1, 0},
+    {2, 1, 0},
+    {0, 1, 2, 3},
+    {4, 0, 1, 2, 3},
+    {5, 1, 2, 3, 4, 0},
+    {6, 5, 1, 2, 3, 4, 0},
+    {0, 1, 2, 3, 4, 5, 6, 7},
+    {8, 0, 1, 2, 3, 4, 5, 6, 7},
+    {9, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {10, 9, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7},
+    {12, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7},
+    {13, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {14, 13, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {9, 10, 11, 12, 13, 14, 15, 16, 8, 0, 1, 2, 3, 4, 5, 6, 7},
+    {17, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {18, 17, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {21, 20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {22, 21, 20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {26, 25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {29, 28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {30, 26, 27, 28, 29, 18, 19, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 14, 15, 16, 17, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0},
+    {24, 25, 26, 27, 28, 29, 30, 31, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+};
+
+// The output of a literal run of n bytes read from in.
+void TakeLiteral(const uint8_t* in, size_t n, Bytes& out) {
+    for (size_t at = 0; at < n; at += 32) {
+        const size_t piece = std::min<size_t>(32, n - at);
+        for (size_t j = 0; j < piece; ++j)
+            out.push_back(in[at + kLiteralOrder[piece - 1][j]]);
+    }
+}
+
+// The stored form of n literal bytes (what TakeLiteral turns back into them).
+void PutLiteral(const uint8_t* data, size_t n, Bytes& out) {
+    for (size_t at = 0; at < n; at += 32) {
+        const size_t piece = std::min<size_t>(32, n - at);
+        uint8_t stored[32];
+        for (size_t j = 0; j < piece; ++j)
+            stored[kLiteralOrder[piece - 1][j]] = data[at + j];
+        out.insert(out.end(), stored, stored + piece);
+    }
+}
+
+}  // namespace
+
 Bytes decompressR2007(const uint8_t* in, size_t n, size_t outSize, const std::string& where) {
     Bytes out;
     out.reserve(outSize);
@@ -277,7 +379,7 @@ Bytes decompressR2007(const uint8_t* in, size_t n, size_t outSize, const std::st
             fail("a literal run of " + std::to_string(len) + " bytes passes the compressed data's end");
         if (len > outSize - out.size())
             fail("a literal run passes the page's size of " + std::to_string(outSize) + " bytes");
-        out.insert(out.end(), in + i, in + i + len);
+        TakeLiteral(in + i, len, out);
         i += len;
     };
     auto literalLength = [&](uint8_t op) -> size_t {
@@ -412,7 +514,7 @@ struct Encoder {
         } else {
             runLength(n);
         }
-        out.insert(out.end(), p, p + n);
+        PutLiteral(p, n, out);
         afterMatch = false;
     }
     void runLength(size_t n) {
@@ -552,6 +654,9 @@ constexpr int kSystemChecks = 16, kDataChecks = 4;
 constexpr size_t kLargestPage = 0x10000;
 
 // The coded size of a system page of c compressed bytes repeated factor times.
+// The bytes of a page's entry in the section map.
+constexpr size_t kPageEntry = 56;
+
 size_t SystemBlocks(size_t c, uint64_t factor) { return (Align8(c) * factor + 238) / 239; }
 size_t DataBlocks(size_t c) { return std::max<size_t>(1, (Align8(c) + 250) / 251); }
 
@@ -571,7 +676,8 @@ Bytes ReadSystemPage(std::string_view file, uint64_t offset, uint64_t compressed
                      uint64_t crcData, uint64_t factor, const std::string& where) {
     if (factor == 0 || factor > 16)
         Damaged(where + ": a correction factor of " + std::to_string(factor));
-    if (size > kLargestPage * 64 || compressed > size || (compressed == 0) != (size == 0))
+    // A system page is compressed even where that makes it larger (by its runs' opcodes).
+    if (size > kLargestPage * 64 || compressed > size + size / 8 + 16 || (compressed == 0) != (size == 0))
         Damaged(where + ": sizes of " + std::to_string(compressed) + " compressed and " + std::to_string(size) +
                 " bytes");
     const size_t blocks = SystemBlocks(compressed, factor);
@@ -584,8 +690,16 @@ Bytes ReadSystemPage(std::string_view file, uint64_t offset, uint64_t compressed
         const uint8_t* c = data.data() + k * copy;
         if (crc64(c, compressed) != crcCompressed)
             continue;
-        Bytes out = compressed == size ? Bytes(c, c + compressed)
-                                       : decompressR2007(c, compressed, size, where);
+        // Always compressed; the program's earlier files kept a page raw when compression did
+        // not make it smaller.
+        Bytes out;
+        try {
+            out = decompressR2007(c, compressed, size, where);
+        } catch (const Error&) {
+            if (compressed != size)
+                throw;
+            out.assign(c, c + compressed);
+        }
         if (crc64(out.data(), out.size()) != crcData)
             Damaged(where + ": the CRC of its data does not match");
         return out;
@@ -598,13 +712,13 @@ struct SystemPage {
     uint64_t compressed = 0, size = 0, crcCompressed = 0, crcData = 0;
 };
 
-SystemPage MakeSystemPage(const Bytes& data, PageCompression mode, bool compress) {
+// A system page is always compressed, as other readers take it (the page map with literal runs
+// only, so that its size is known before the sizes it lists).
+SystemPage MakeSystemPage(const Bytes& data, PageCompression mode) {
     SystemPage s;
     s.size = data.size();
-    Bytes c = compress ? compressR2007(data.data(), data.size(), mode) : Bytes();
-    if (!compress || c.size() >= data.size())
-        c = data;
-    else if (decompressR2007(c.data(), c.size(), data.size(), "DWG: a system page") != data)
+    Bytes c = compressR2007(data.data(), data.size(), mode);
+    if (decompressR2007(c.data(), c.size(), data.size(), "DWG: a system page") != data)
         throw Error(ErrorCode::FileWriteError,
                     "DWG: the compression of a system page does not give its bytes back; the file was not written");
     s.compressed = c.size();
@@ -700,7 +814,7 @@ PagedFile readR2007Container(std::string_view bytes) {
         const std::string where = "the R2007 section " + section.name;
         if (maxSize == 0 || maxSize > kLargestPage)
             Damaged(where + " has pages of " + std::to_string(maxSize) + " bytes");
-        if (pageCount > (smap.size() - k) / 48)
+        if (pageCount > (smap.size() - k) / kPageEntry)
             Damaged(where + " counts " + std::to_string(pageCount) + " pages, more than the section map holds");
         if (dataSize > pageCount * maxSize)
             Damaged(where + "'s size (" + std::to_string(dataSize) + ") is larger than its pages");
@@ -710,11 +824,13 @@ PagedFile readR2007Container(std::string_view bytes) {
         section.encrypted = static_cast<int32_t>(encrypted);
         // The data grows page by page: each page takes at least a coded block of the file of
         // its own, so nothing is allocated from the stated size alone.
-        for (uint64_t i = 0; i < pageCount; ++i, k += 48) {
+        for (uint64_t i = 0; i < pageCount; ++i, k += kPageEntry) {
+            // A page: its start in the section, its compressed size, its id, its sizes
+            // decompressed and compressed, the CRC64s of the compressed data and of the data.
             const uint8_t* q = smap.data() + k;
-            const uint64_t start = Le64(q), size = Le64(q + 16), comp = Le64(q + 24), crcComp = Le64(q + 32),
-                           crcData = Le64(q + 40);
-            const int64_t id = static_cast<int64_t>(Le64(q + 8));
+            const uint64_t start = Le64(q), size = Le64(q + 24), comp = Le64(q + 32), crcComp = Le64(q + 40),
+                           crcData = Le64(q + 48);
+            const int64_t id = static_cast<int64_t>(Le64(q + 16));
             const std::string pw = where + ", page " + std::to_string(id);
             if (start != section.data.size())
                 Damaged(pw + " starts at " + std::to_string(start) + ", not where the page before ends");
@@ -796,6 +912,7 @@ std::string writeR2007Container(const PagedFile& file, PageCompression mode) {
                                                           " does not give its bytes back; the file was not written");
             const int64_t id = place(coded);
             Put64(smap, start);
+            Put64(smap, c.size());
             Put64(smap, static_cast<uint64_t>(id));
             Put64(smap, n);
             Put64(smap, c.size());
@@ -804,20 +921,22 @@ std::string writeR2007Container(const PagedFile& file, PageCompression mode) {
         }
     }
     std::array<uint64_t, kR2007HeaderWords> w{};
-    const SystemPage sections = MakeSystemPage(smap, mode, true);
+    const SystemPage sections = MakeSystemPage(smap, mode);
     const int64_t sectionsId = place(sections.coded);
-    // The page map lists itself as well; it is stored, so its size is known before it is made.
+    // The page map lists itself as well; in literal runs its size is known before it is made.
     const int64_t pageMapId = nextId++;
     const uint64_t pageMapOffset = pagesBytes.size();
     const size_t mapSize = (pageList.size() + 1) * 16;
-    const size_t mapCoded = Align8(SystemBlocks(mapSize, kSystemFactor) * 255);
+    const Bytes blank(mapSize, 0);
+    const size_t mapCompressed = compressR2007(blank.data(), blank.size(), PageCompression::LiteralOnly).size();
+    const size_t mapCoded = Align8(SystemBlocks(mapCompressed, kSystemFactor) * 255);
     pageList.push_back({mapCoded, pageMapId});
     Bytes map;
     for (const auto& [size, id] : pageList) {
         Put64(map, size);
         Put64(map, static_cast<uint64_t>(id));
     }
-    const SystemPage pageMap = MakeSystemPage(map, mode, false);
+    const SystemPage pageMap = MakeSystemPage(map, PageCompression::LiteralOnly);
     if (pageMap.coded.size() != mapCoded)
         throw Error(ErrorCode::FileWriteError, "DWG: the page map's coded size is not the one it lists");
     pagesBytes.insert(pagesBytes.end(), pageMap.coded.begin(), pageMap.coded.end());

@@ -38,8 +38,10 @@ namespace drawing::dwg {
 // ---- CRC64 (ECMA-182, not reflected, seed given) -------------------------------------------
 uint64_t crc64(const uint8_t* p, size_t n, uint64_t seed = 0);
 
-// ---- Reed-Solomon over GF(256) (x^8 + x^4 + x^3 + x^2 + 1), code words of 255 bytes ------------
-// The data bytes come first (k = 255 - checks), the check bytes last.
+// ---- Reed-Solomon over GF(256), code words of 255 bytes -----------------------------------------
+// 16 check bytes over x^8 + x^6 + x^5 + x^3 + 1, 4 over x^8 + x^4 + x^3 + x^2 + 1; the
+// generator's roots are a^1 .. a^checks. A block holds the data bytes first
+// (k = 255 - checks), in order, then the check bytes lowest coefficient first.
 // The check bytes of k data bytes: block gets data followed by checks (255 bytes).
 void rsEncode(const uint8_t* data, int checks, uint8_t* block);
 // Corrects a 255-byte block in place; the number of corrected bytes, or -1 when the block has

@@ -355,16 +355,23 @@ std::string writeContainer(ContainerParts& parts) {
         p += static_cast<char>(crc & 0xFF);
         mapBytes += p;
     };
+    // Each page counts its offsets afresh from handle 0 and location 0, as other writers' files
+    // and readers have it.
     Handle lastH = 0;
     int64_t lastLoc = 0;
     BitWriter pairs(v);
     for (const auto& [h, loc] : map) {
-        BitWriter pair(v);
-        pair.writeMC(static_cast<int64_t>(h - lastH));
-        pair.writeMC(static_cast<int64_t>(loc) - lastLoc);
+        auto pairOf = [&](Handle fromH, int64_t fromLoc) {
+            BitWriter pair(v);
+            pair.writeUMC(static_cast<uint64_t>(h - fromH));
+            pair.writeMC(static_cast<int64_t>(loc) - fromLoc);
+            return pair;
+        };
+        BitWriter pair = pairOf(lastH, lastLoc);
         if (pairs.bytes().size() + pair.bytes().size() > kPagePairsLimit) {
             page(pairs.bytes());
             pairs = BitWriter(v);
+            pair = pairOf(0, 0);
         }
         pairs.append(pair);
         lastH = h;
@@ -403,6 +410,10 @@ std::string writeContainer(ContainerParts& parts) {
     }
     for (DwgClass& c : parts.classes)
         classLayout(cw, c);
+    // R2004: classes that end on a byte's boundary get a byte of padding, as other readers
+    // skip one byte past the last class's bits before the CRC.
+    if (v == Version::R2004 && cw.position() % 8 == 0)
+        cw.writeRC(0);
     if (v >= Version::R2007) {
         // The classes' size in bits with their strings, which close them.
         BitWriter body(v);

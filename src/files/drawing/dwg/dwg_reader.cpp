@@ -371,7 +371,17 @@ void Reader::readHeaderVariables() {
     }
     BitReader io(p, n, version_, "DWG header variables");
     io.setCodePage(codePage_);
-    headerVariables(io, vars_);
+    // The section's CRC holds, so its data is whole: a layout this reader does not follow
+    // (AutoCAD's R2004 writers add variables the published description leaves out) costs the
+    // drawing its settings, not its objects.
+    try {
+        headerVariables(io, vars_);
+    } catch (const Error& e) {
+        if (version_ < Version::R2004)
+            throw;
+        notes_.push_back(e.description() + "; the drawing takes the default settings");
+        vars_.clear();
+    }
 }
 
 void Reader::readClasses() {
@@ -399,8 +409,9 @@ void Reader::readClasses() {
         io.readB();
     }
     std::unordered_set<int> numbers;
-    // Classes follow to the last whole byte.
-    while (io.position() + 8 <= io.end()) {
+    // Classes follow to the last whole byte (a byte of padding after them is passed over: no
+    // class is that short).
+    while (io.position() + 16 <= io.end()) {
         DwgClass c;
         classLayout(io, c);
         if (c.number < type::kFirstClass)
@@ -444,11 +455,22 @@ void Reader::readObjectMap() {
         if (pageSize == 2)
             break;
         BitReader io(data_ + p + 2, pageSize - 2, version_, "DWG object map page at byte " + std::to_string(p));
+        bool pageStart = true;
         while (io.position() < io.end()) {
-            const int64_t dh = io.readMC();
+            // The handle's offset is unsigned, the location's signed. Each page counts afresh
+            // from handle 0 and location 0 (other writers' files and the program's own since);
+            // the program's earlier files went on from the page before, which the first pair
+            // of a page shows (it does not reach past the last handle).
+            const uint64_t dh = io.readUMC();
             const int64_t dl = io.readMC();
-            if (dh <= 0)
-                io.fail("a handle offset of " + std::to_string(dh) + " (handles must grow)");
+            if (dh == 0)
+                io.fail("a handle offset of 0 (handles must grow)");
+            if (pageStart && !map_.empty() && static_cast<Handle>(dh) > handle && dl >= 0 &&
+                static_cast<uint64_t>(dl) < objectsSize) {
+                handle = 0;
+                location = 0;
+            }
+            pageStart = false;
             handle += static_cast<Handle>(dh);
             location += dl;
             if (location < 0 || static_cast<uint64_t>(location) >= objectsSize)
@@ -1053,7 +1075,14 @@ std::unique_ptr<Database> Reader::read() {
             else
                 db_->header().setRaw(v.name, {GroupValue::text(1, v.groups[0].asString())});
         }
-    const Handle named = variableHandle(vars_, hv::kNamedObjects);
+    Handle named = variableHandle(vars_, hv::kNamedObjects);
+    if (!named)
+        // Without the header's variables: the dictionary that nothing owns.
+        for (const auto& [h, at] : map_)
+            if (const auto* d = db_->tryOpen<Dictionary>(h); d && d->owner == kNullHandle) {
+                named = h;
+                break;
+            }
     if (db_->tryOpen<Dictionary>(named))
         db_->setNamedObjectsDictionaryId(named);
     for (int k = 0; k < kTableKindCount; ++k)

@@ -122,8 +122,8 @@ template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k
     bool byLayerLinetype = e.linetype == kNullHandle;
     if (!c.r2000())
         c.d.B(byLayerLinetype);
-    // R2007 and later list what an owner holds and give no links.
-    if (!c.r2007())
+    // R2004 and later list what an owner holds and give no links.
+    if (!c.r2004())
         c.d.B(k.noLinks);
     else
         k.noLinks = true;
@@ -1426,16 +1426,41 @@ template <class IO> void ViewportLayout(Ctx<IO>& c, Viewport& v) {
         c.d.BD(elevation);
         int16_t ortho = 0;
         c.d.BS(ortho);
+        // R2004 and later: the shade-plot mode; R2007 and later the lighting.
+        if (c.r2004()) {
+            int16_t shadePlot = 0;
+            c.d.BS(shadePlot);
+        }
+        if (c.r2007()) {
+            bool defaultLights = true;
+            uint8_t lighting = 1;
+            double brightness = 0.0, contrast = 0.0;
+            Color ambient = Color::fromIndex(250);
+            c.d.B(defaultLights);
+            c.d.RC(lighting);
+            c.d.BD(brightness);
+            c.d.BD(contrast);
+            FullColor(c.d, ambient);
+        }
     } else {
         c.ref(header, 5);
         return;
     }
     c.refs(v.frozenLayers, frozen, 5);
     c.ref(v.clipBoundary, 5);
-    c.ref(header, 5);
+    // The viewport entity header is named up to R2000 only.
+    if (!c.r2004())
+        c.ref(header, 5);
     Handle ucs = kNullHandle, baseUcs = kNullHandle;
     c.ref(ucs, 5);
     c.ref(baseUcs, 5);
+    if (c.r2007()) {
+        Handle background = kNullHandle, visualStyle = kNullHandle, shadePlot = kNullHandle, sun = kNullHandle;
+        c.ref(background, 4);
+        c.ref(visualStyle, 5);
+        c.ref(shadePlot, 5);
+        c.ref(sun, 3);
+    }
 }
 
 // The table (read only): it opens as an insert of the anonymous block that draws it (its lines
@@ -1957,6 +1982,10 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     Ctx<BitWriter> c{body, h, self, &links};
     EntityCommon k;
     k.owner = entity.owner;
+    // An entity of model space or of the paper space says so by its mode and names no owner,
+    // as other writers give it and other readers look for it.
+    if (const Database* db = entity.database(); db && entity.owner != kNullHandle)
+        k.mode = entity.owner == db->modelSpaceId() ? 2 : entity.owner == db->paperSpaceId() ? 1 : 0;
     k.noLinks = previous == kNullHandle && next == kNullHandle;
     k.previous = previous;
     k.next = next;

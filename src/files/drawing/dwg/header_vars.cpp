@@ -11,18 +11,20 @@ namespace drawing::dwg {
 
 namespace {
 
-enum class Code : uint8_t { B, BS, BL, BLL, BD, RC, TV, H, CMC, P3, P2, Time, Flags, Cpsn };
+// Seed: a handle value that lies in the data (from R2007 on not in the handles' stream).
+enum class Code : uint8_t { B, BS, BL, BLL, BD, RC, TV, H, Seed, CMC, P3, P2, Time, Flags, Cpsn };
 
 // The versions that hold a variable.
 // R2000 stands for R2000 and later; R2004, R2007, R2010 and R2013 for those each adds (and the
-// later versions keep).
-enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, R2004 = 8, R2007 = 16, R2010 = 32, R2013 = 64,
+// later versions keep); Pre2004 for R13 to R2000 alone, Pre2007 for R13 to R2004.
+enum : uint16_t { R13 = 1, R14 = 2, R2000 = 4, R2004 = 8, R2007 = 16, R2010 = 32, R2013 = 64, Pre2004 = 128,
+                  Pre2007 = 256,
                  Pre2000 = R13 | R14, All = R13 | R14 | R2000, R14On = R14 | R2000 };
 
 struct VariableLayout {
     const char* name;
     Code code;
-    uint8_t versions;
+    uint16_t versions;
     uint8_t handleCode;  // the code a handle is written with
 };
 
@@ -40,7 +42,7 @@ constexpr VariableLayout kLayouts[] = {
     {"unknown 9", Code::BL, All, 0},   // 24
     {"unknown 10", Code::BL, All, 0},  // 0
     {"unknown 11", Code::BS, Pre2000, 0},
-    {"current viewport entity header", Code::H, All, 5},
+    {"current viewport entity header", Code::H, Pre2004, 5},
     {"$DIMASO", Code::B, All, 0},
     {"$DIMSHO", Code::B, All, 0},
     {"DIMSAV", Code::B, Pre2000, 0},
@@ -52,6 +54,7 @@ constexpr VariableLayout kLayouts[] = {
     {"$PSLTSCALE", Code::B, All, 0},
     {"$LIMCHECK", Code::B, All, 0},
     {"$BLIPMODE", Code::B, Pre2000, 0},
+    {"undocumented R2004", Code::B, R2004, 0},
     {"$USRTIMER", Code::B, All, 0},
     {"$SKPOLY", Code::B, All, 0},
     {"$ANGDIR", Code::B, All, 0},
@@ -79,6 +82,9 @@ constexpr VariableLayout kLayouts[] = {
     {"$COORDS", Code::BS, Pre2000, 0},
     {"$PDMODE", Code::BS, All, 0},
     {"$PICKSTYLE", Code::BS, Pre2000, 0},
+    {"unknown R2004 1", Code::BL, R2004, 0},  // three longs R2004 adds
+    {"unknown R2004 2", Code::BL, R2004, 0},
+    {"unknown R2004 3", Code::BL, R2004, 0},
     {"$USERI1", Code::BS, All, 0},
     {"$USERI2", Code::BS, All, 0},
     {"$USERI3", Code::BS, All, 0},
@@ -122,13 +128,17 @@ constexpr VariableLayout kLayouts[] = {
     {"$MENU", Code::TV, All, 0},
     {"$TDCREATE", Code::Time, All, 0},
     {"$TDUPDATE", Code::Time, All, 0},
+    {"unknown R2004 4", Code::BL, R2004, 0},  // three more R2004 adds
+    {"unknown R2004 5", Code::BL, R2004, 0},
+    {"unknown R2004 6", Code::BL, R2004, 0},
     {"$TDINDWG", Code::Time, All, 0},
     {"$TDUSRTIMER", Code::Time, All, 0},
     {"$CECOLOR", Code::CMC, All, 0},
-    {"$HANDSEED", Code::H, All, 0},
+    {"$HANDSEED", Code::Seed, All, 0},
     {"$CLAYER", Code::H, All, 5},
     {"$TEXTSTYLE", Code::H, All, 5},
     {"$CELTYPE", Code::H, All, 5},
+    {"$CMATERIAL", Code::H, R2007, 5},
     {"$DIMSTYLE", Code::H, All, 5},
     {"$CMLSTYLE", Code::H, All, 5},
     {"$PSVPSCALE", Code::BD, R2000, 0},
@@ -221,6 +231,11 @@ constexpr VariableLayout kLayouts[] = {
     {"$DIMTAD", Code::BS, R2000, 0},
     {"$DIMZIN", Code::BS, R2000, 0},
     {"$DIMAZIN", Code::BS, R2000, 0},
+    // R2007 adds the fixed extension lines' length, the jog angle and the text fill.
+    {"$DIMFXL", Code::BD, R2007, 0},
+    {"$DIMJOGANG", Code::BD, R2007, 0},
+    {"$DIMTFILL", Code::BS, R2007, 0},
+    {"$DIMTFILLCLR", Code::CMC, R2007, 0},
     {"$DIMTXT", Code::BD, All, 0},
     {"$DIMCEN", Code::BD, All, 0},
     {"$DIMTSZ", Code::BD, All, 0},
@@ -263,28 +278,25 @@ constexpr VariableLayout kLayouts[] = {
     {"$DIMALTTZ", Code::BS, R2000, 0},
     {"$DIMUPT", Code::B, R2000, 0},
     {"$DIMATFIT", Code::BS, R2000, 0},
-    {"$DIMTXSTY", Code::H, R2000, 5},
-    {"$DIMLDRBLK", Code::H, R2000, 5},
-    {"$DIMBLK", Code::H, R2000, 5},
-    {"$DIMBLK1", Code::H, R2000, 5},
-    {"$DIMBLK2", Code::H, R2000, 5},
-    {"$DIMLWD", Code::BS, R2000, 0},
-    {"$DIMLWE", Code::BS, R2000, 0},
-    // R2007 adds the fixed extension lines, the jog angle, the text fill and the dimension
-    // line types; R2010 the text direction and the sub-unit suffixes.
-    {"$DIMFXL", Code::BD, R2007, 0},
-    {"$DIMJOGANG", Code::BD, R2007, 0},
-    {"$DIMTFILL", Code::BS, R2007, 0},
-    {"$DIMTFILLCLR", Code::CMC, R2007, 0},
+    // R2007 adds the fixed extension lines' switch; R2010 the text direction and the sub-unit
+    // suffixes.
     {"$DIMFXLON", Code::B, R2007, 0},
-    {"$DIMLTYPE", Code::H, R2007, 5},
-    {"$DIMLTEX1", Code::H, R2007, 5},
-    {"$DIMLTEX2", Code::H, R2007, 5},
     {"$DIMTXTDIRECTION", Code::B, R2010, 0},
     {"$DIMALTMZF", Code::BD, R2010, 0},
     {"$DIMALTMZS", Code::TV, R2010, 0},
     {"$DIMMZF", Code::BD, R2010, 0},
     {"$DIMMZS", Code::TV, R2010, 0},
+    {"$DIMTXSTY", Code::H, R2000, 5},
+    {"$DIMLDRBLK", Code::H, R2000, 5},
+    {"$DIMBLK", Code::H, R2000, 5},
+    {"$DIMBLK1", Code::H, R2000, 5},
+    {"$DIMBLK2", Code::H, R2000, 5},
+    // R2007 adds the dimension line types.
+    {"$DIMLTYPE", Code::H, R2007, 5},
+    {"$DIMLTEX1", Code::H, R2007, 5},
+    {"$DIMLTEX2", Code::H, R2007, 5},
+    {"$DIMLWD", Code::BS, R2000, 0},
+    {"$DIMLWE", Code::BS, R2000, 0},
     {hv::kBlockControl, Code::H, All, 3},
     {hv::kLayerControl, Code::H, All, 3},
     {hv::kStyleControl, Code::H, All, 3},
@@ -294,7 +306,7 @@ constexpr VariableLayout kLayouts[] = {
     {hv::kVportControl, Code::H, All, 3},
     {hv::kAppidControl, Code::H, All, 3},
     {hv::kDimstyleControl, Code::H, All, 3},
-    {hv::kVpEntHdrControl, Code::H, All, 3},
+    {hv::kVpEntHdrControl, Code::H, Pre2007, 3},  // up to R2004
     {hv::kGroupDictionary, Code::H, All, 5},
     {hv::kMlineStyleDictionary, Code::H, All, 5},
     {hv::kNamedObjects, Code::H, All, 3},
@@ -373,12 +385,12 @@ constexpr VariableLayout kLayouts[] = {
     {"unknown 57", Code::BS, R14On, 0},
 };
 
-uint8_t VersionBit(Version v) {
+uint16_t VersionBit(Version v) {
     switch (v) {
-    case Version::R13: return R13;
-    case Version::R14: return R14;
-    case Version::R2000: return R2000;
-    case Version::R2004: return R2000 | R2004;
+    case Version::R13: return R13 | Pre2004 | Pre2007;
+    case Version::R14: return R14 | Pre2004 | Pre2007;
+    case Version::R2000: return R2000 | Pre2004 | Pre2007;
+    case Version::R2004: return R2000 | R2004 | Pre2007;
     case Version::R2007: return R2000 | R2004 | R2007;
     case Version::R2010: return R2000 | R2004 | R2007 | R2010;
     default: return R2000 | R2004 | R2007 | R2010 | R2013;
@@ -448,6 +460,7 @@ void Read(BitReader& io, BitReader& hs, const VariableLayout& s, std::vector<Hea
     case Code::TV: Push(vars, s.name, {GroupValue::text(1, io.readTV())}); break;
     case Code::CMC: Push(vars, s.name, {GroupValue::integer(62, io.readCMC())}); break;
     case Code::H: Push(vars, s.name, {GroupValue::handle(5, hs.readH().value)}); break;
+    case Code::Seed: Push(vars, s.name, {GroupValue::handle(5, io.readH().value)}); break;
     case Code::Cpsn:
         if (IntOf(vars, "$CEPSNTYPE") == 3)
             Push(vars, s.name, {GroupValue::handle(5, hs.readH().value)});
@@ -502,6 +515,7 @@ void Write(BitWriter& io, BitWriter& hs, const VariableLayout& s, const std::vec
     case Code::TV: io.writeTV(first.asString()); break;
     case Code::CMC: io.writeCMC(static_cast<int16_t>(first.asInt())); break;
     case Code::H: hs.writeH({s.handleCode, first.asHandle()}); break;
+    case Code::Seed: io.writeH({s.handleCode, first.asHandle()}); break;
     case Code::Cpsn:
         if (IntOf(vars, "$CEPSNTYPE") == 3)
             hs.writeH({s.handleCode, first.asHandle()});
@@ -534,14 +548,14 @@ void Write(BitWriter& io, BitWriter& hs, const VariableLayout& s, const std::vec
 }  // namespace
 
 void headerVariables(BitReader& io, std::vector<HeaderVariable>& vars, BitReader* handles) {
-    const uint8_t bit = VersionBit(io.version());
+    const uint16_t bit = VersionBit(io.version());
     for (const VariableLayout& s : kLayouts)
         if (s.versions & bit)
             Read(io, handles ? *handles : io, s, vars);
 }
 
 void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars, BitWriter* handles) {
-    const uint8_t bit = VersionBit(io.version());
+    const uint16_t bit = VersionBit(io.version());
     for (const VariableLayout& s : kLayouts)
         if (s.versions & bit)
             Write(io, handles ? *handles : io, s, vars);

@@ -899,6 +899,12 @@ template <class IO> void LayoutLayout(Ctx<IO>& c, Layout& l) {
     c.d.BS(l.standardScaleType);
     c.d.BD(l.scaleFactor);
     c.d.BD2(l.paperImageOrigin);
+    // R2004 and later: the shade plot's mode, resolution level and custom resolution.
+    if (c.r2004()) {
+        c.d.BS(l.shadePlotMode);
+        c.d.BS(l.shadePlotResolution);
+        c.d.BS(l.shadePlotDpi);
+    }
     // The layout.
     c.d.TV(l.layoutName);
     c.d.BS(l.tabOrder);
@@ -929,6 +935,10 @@ template <class IO> void LayoutLayout(Ctx<IO>& c, Layout& l) {
         int32_t n = 0;
         viewportCount = c.count(n, viewports.size(), true);
         c.ref(plotView, 5);
+    }
+    if (c.r2007()) {
+        Handle visualStyle = kNullHandle;
+        c.ref(visualStyle, 4);
     }
     c.ref(l.blockRecord, 4);
     c.ref(l.lastActiveViewport, 4);

@@ -328,9 +328,11 @@ std::string writePagedContainer(const PagedFile& file, PageCompression mode) {
     Put32(block + 0x10, 0x6C);
     Put32(block + 0x14, 0x04);
     Put32(block + 0x24, 1);
+    // The last page's end (counted from the first page, as the page map's address is) and
+    // the copy of the encrypted block that closes the file (at its own place in the file).
     Put32(block + 0x28, pageMapId);
-    Put64(block + 0x2C, address);
-    Put64(block + 0x34, address);  // the copy of the file header at the end
+    Put64(block + 0x2C, address - kFirstPageAt);
+    Put64(block + 0x34, address);
     Put32(block + 0x40, pageMapId);
     Put32(block + 0x44, 0x20);
     Put32(block + 0x48, 0x80);
@@ -338,7 +340,7 @@ std::string writePagedContainer(const PagedFile& file, PageCompression mode) {
     Put32(block + 0x50, pageMapId);
     Put64(block + 0x54, pageMapAt - kFirstPageAt);
     Put32(block + 0x5C, sectionMapId);
-    Put32(block + 0x60, pageMapId + 1);
+    Put32(block + 0x60, pageMapId + 1);  // the pages listed
     Put32(block + 0x68, static_cast<uint32_t>(crc32(0, block, static_cast<uInt>(kHeaderBlockSize))));
     std::string out(kFirstPageAt, '\0');
     auto* head = reinterpret_cast<uint8_t*>(out.data());
@@ -355,15 +357,16 @@ std::string writePagedContainer(const PagedFile& file, PageCompression mode) {
     const uint8_t* mask = headerBlockMask();
     for (size_t k = 0; k < kHeaderBlockSize; ++k)
         head[kHeaderBlockAt + k] = static_cast<uint8_t>(block[k] ^ mask[k]);
-    for (size_t k = 0; k < 0x14; ++k)
-        head[kHeaderBlockAt + kHeaderBlockSize + k] = mask[k];
-    size_t total = out.size() + kFirstPageAt;
+    static constexpr uint8_t kAfterBlock[0x14] = {0xF8, 0x46, 0x6A, 0x04, 0x96, 0x73, 0x0E, 0xD9, 0x16, 0x2F,
+                                                  0x67, 0x68, 0xD4, 0xF7, 0x4A, 0x4A, 0xD0, 0x57, 0x68, 0x76};
+    std::memcpy(head + kHeaderBlockAt + kHeaderBlockSize, kAfterBlock, sizeof kAfterBlock);
+    size_t total = out.size() + kHeaderBlockSize;
     for (const Bytes& p : pages)
         total += p.size();
     out.reserve(total);
     for (const Bytes& p : pages)
         out.append(reinterpret_cast<const char*>(p.data()), p.size());
-    out.append(out.substr(0, kFirstPageAt));
+    out.append(out.substr(kHeaderBlockAt, kHeaderBlockSize));
     return out;
 }
 

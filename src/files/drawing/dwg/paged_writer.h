@@ -5,7 +5,7 @@
 //
 // The layouts, as the published description of the format gives them (all numbers little-endian):
 //
-// File header (0x100 bytes, repeated at the end of the file):
+// File header (0x100 bytes; its encrypted block is repeated at the end of the file):
 //   0x00  6  "AC1018"              0x0B  1  maintenance version   0x0C  1  3
 //   0x0D  4  preview address (the AcDb:Preview page's data, past its 0x20-byte header)
 //   0x11  1  the writer's version (0x19)   0x12  1  its maintenance version
@@ -14,11 +14,12 @@
 //   0x80  0x6C  the encrypted block (XOR with the sequence of seed 1 of the generator
 //         seed = seed * 0x343FD + 0x269EC3, byte = seed >> 16):
 //         0x00 "AcFssFcAJMB\0"  0x10 0x6C  0x14 0x04  0x18..0x20 the gaps' tree nodes (0)
-//         0x24 1  0x28 last page id  0x2C last page's end (64)  0x34 the repeated header (64)
+//         0x24 1  0x28 last page id  0x2C last page's end - 0x100 (64)
+//         0x34 the file address of the repeated block (64)
 //         0x3C gaps (0)  0x40 page count  0x44 0x20  0x48 0x80  0x4C 0x40
 //         0x50 page map id  0x54 page map address - 0x100 (64)  0x5C section map id
 //         0x60 page array size  0x64 gap array size (0)  0x68 CRC32 of the block (its field 0)
-//   0xEC  0x14  the first bytes of the sequence
+//   0xEC  0x14  the fixed bytes other writers give (and readers check) there
 // System page (the page map 0x41630E3B, the section map 0x4163003B):
 //   type, decompressed size, compressed size, compression (2), checksum (of the 0x14 bytes with
 //   the checksum 0 from seed 0, then of the compressed data from that), the compressed data.

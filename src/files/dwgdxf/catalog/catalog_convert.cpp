@@ -163,7 +163,7 @@ void DxfToolkit_FinishEntity(const Entity& source, EntData* entity, int16_t inGr
             (std::fabs(n.x) >= 1e-6 || std::fabs(n.y) >= 1e-6 || std::fabs(n.z) >= 1e-6))
             ImpApplyExtrusion(&r, entity, P(n));
         if (source.thickness > 0.0 && (type == kDxtLine || type == kDxtArc || type == kDxtCircle))
-            ImpCreateExtrusionMesh(&r, entity, Pt3DScaleToLength(P(n), source.thickness), &mesh);
+            ImpCreateMeshFromEntity(&r, entity, Pt3DScaleToLength(P(n), source.thickness), &mesh);
     }
     DxfToolkit_ScaleToInches(entity);
     if (!inGroup) {
@@ -239,7 +239,9 @@ void DefineBlock(const BlockRecord& block, const Entity& begin) {
 void BeginBlock(const BlockRecord& block, const Entity& begin) {
     const DxfToolkitBlockName* known = NameOf(block.handle());
     if (known) {
-        if (SymbolClass* s = FindSymbolDefinition(gState.list, known->name.c_str())) {
+        ImpResult found = 0;
+        SymbolClass* s = nullptr;
+        if (ImpFindSymbolByName(&found, known->name.c_str(), &s, gState.list) == 0) {
             gState.currentSymbol = s;
             return;
         }
@@ -256,7 +258,7 @@ void BeginBlock(const BlockRecord& block, const Entity& begin) {
 
 std::string DxfToolkit_UniqueSymbolName(const std::string& blockName) {
     std::string name = blockName;
-    while (FindSymbolDefinition(gState.list, name.c_str()))
+    while (FindSymbolDefByName(name.c_str(), gState.list))
         name += std::to_string(gState.nameCounter++);
     return name;
 }

@@ -335,6 +335,9 @@ int16_t DxfToolkit_ImportFile(FileSpec spec, int16_t /*flag*/, const qenDXFFilte
         CloseWindow();
         ImpResult r = 0;
         ImpFinishSymbols(&r, list);
+        // A block that gave the part nothing leaves no empty symbol, and its inserts, which
+        // would show nothing, go with it.
+        ImpDeleteEmptySymbolDefs(&r, list);
         ImpAddToDocument(&r, &list, 1, 0);
         const DxfToolkitCounts counts = DxfToolkit_State().counts;
         DropList(list);

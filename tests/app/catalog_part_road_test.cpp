@@ -1,6 +1,8 @@
 // Catalog parts and the IGES hand-off in the running program on the headless host:
-// - File > Insert Catalog Part... with the open dialog answering a ".c3d" file: one solid named
-//   after the file, drawn in the model window, and Edit > Undo takes it back; with
+// - File > Insert Catalog Part... with the open dialog answering a ".c3d" file: the part is
+//   shown in the model window while the program asks whether to insert it; declined, nothing
+//   is kept and the model is drawn again; confirmed, one solid named after the file, drawn in
+//   the model window, and Edit > Undo takes it back; with
 //   ZD_CATALOG_PART_REAL_GRAB naming the grab of tests/app/real_catalog_part_road.sh (the same
 //   road through the keyboard in the real program) the frame is compared with it;
 // - with the user's CAM program set ("ExecuteCommand", "ExecutablePath" in zdPrefs.ini [CAM]) the
@@ -28,6 +30,7 @@
 #include "base/ini_file.h"
 #include "base/qen_list.h"
 #include "common/ui/program_road.h"
+#include "dialogs/general/message_box_dlg.h"
 #include "document/undo/undo_list.h"
 #include "files/filters/iges_filter.h"
 #include "files/iges_files.h"
@@ -37,6 +40,9 @@
 #include "menus/menu_bar.h"
 #include "shell/command_line.h"
 #include "toolkit/dialog_class.h"
+#include "toolkit/qen_control.h"
+#include "toolkit/qen_dialog.h"
+#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
@@ -133,6 +139,26 @@ TEST_F(CatalogPartRoad, REAL_WritesTheDocumentAndPartOfTheRealRun) {
     std::ofstream(std::string(out) + "/Flange.C3D", std::ios::binary) << kPart;
 }
 
+// The program's own question box when it is the modal dialog on top.
+qenDialog* QuestionBox() {
+    qenDialog* dialog = nullptr;
+    const w32::HWND top = Dlg_ModalTop();
+    if (!top || !Win_GetWindowObject(top, &dialog) || !dialog || !dialog->GetIniName() ||
+        std::string(dialog->GetIniName()) != "MessageBox")
+        return nullptr;
+    return dialog;
+}
+
+// Pixels where two frames differ.
+int Differing(const plat::Image& a, const plat::Image& b) {
+    if (a.IsNull() || b.IsNull() || a.Width() != b.Width() || a.Height() != b.Height())
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.Pixels().size(); ++i)
+        n += a.Pixels()[i] != b.Pixels()[i] ? 1 : 0;
+    return n;
+}
+
 TEST_F(CatalogPartRoad, InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack) {
     const std::string document = Document();
     const std::string part = std::getenv("ZD_CATALOG_PART_FILE") ? std::getenv("ZD_CATALOG_PART_FILE")
@@ -140,11 +166,47 @@ TEST_F(CatalogPartRoad, InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack) {
     if (!std::getenv("ZD_CATALOG_PART_FILE"))
         std::ofstream(part, std::ios::binary) << kPart;
     size_t before = 0;
+    int32_t stepsBefore = -1;
+    plat::Image shown, previewed, declined;
+    std::string question;
     WhenStarted([&] {
         before = Solids().size();
+        stepsBefore = DocUndo()->CountUndo();
         ASSERT_EQ(qenMenuBar::ItemText(129, 12), "Insert Ca&talog Part...");
-        session.dialogs().ScriptOpen(part);
+        // The question stands open with the part shown in the model window; its text, the
+        // frame, then a button.
+        auto answer = [&](int32_t button, bool look) {
+            driver().OnIdle([&, button, look] {
+                qenDialog* box = QuestionBox();
+                ASSERT_NE(box, nullptr) << "no question";
+                char text[256] = {};
+                box->GetItemText(kMsgBoxMessageId, text, sizeof text);
+                question = text;
+                if (look)
+                    previewed = ui::Snapshot(ModelWindow());
+                qenControl* c = box->FindControl(button);
+                ASSERT_NE(c, nullptr);
+                w32::SendMessageA(c->GetSysObj(), w32::BM_CLICK, 0, 0);
+            });
+        };
+        // First declined: nothing is kept and the model is drawn again.
+        driver().OnIdle([] { ViewClass::HandleViewCommand(gCurrentView, 25); });  // redraw all
+        driver().Move(window_, 5, 5).Advance(600);
+        driver().OnIdle([&] {
+            shown = ui::Snapshot(ModelWindow());
+            session.dialogs().ScriptOpen(part);
+        });
         driver().Key('F', ui::kAlt).Key('T');
+        answer(kIdCancel, true);
+        driver().Move(window_, 5, 5).Advance(600);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Solids().size(), before) << "declined: no solid";
+            EXPECT_EQ(DocUndo()->CountUndo(), stepsBefore) << "declined: no undo step";
+            declined = ui::Snapshot(ModelWindow());
+            session.dialogs().ScriptOpen(part);
+        });
+        driver().Key('F', ui::kAlt).Key('T');
+        answer(kIdOk, false);
         driver().Move(window_, 5, 5).Advance(600);
         driver().OnIdle([&] {
             const std::vector<SolidClass*> solids = Solids();
@@ -170,6 +232,9 @@ TEST_F(CatalogPartRoad, InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack) {
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(document), 0);
+    EXPECT_EQ(question, "Insert the part shown in the model window?");
+    EXPECT_GT(Differing(shown, previewed), 1000) << "the part is shown in place of the model";
+    EXPECT_EQ(Differing(shown, declined), 0) << "declined: the model is drawn again as it was";
 }
 
 TEST_F(CatalogPartRoad, SendToCamWritesTheModelIntoTheCamFolderAndStartsTheProgram) {

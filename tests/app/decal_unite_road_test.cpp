@@ -101,8 +101,7 @@ TEST_F(DecalUniteRoad, REAL_TheRealRunsDecalHangsOnTheUnion) {
     ASSERT_NE(document, nullptr);
     double volume = 0.0;
     bool shown = false;
-    // The open tells that the used-up blocks are not kept.
-    session.dialogs().ScriptMessageBox(IDOK);
+    // The open asks nothing: the used-up blocks are no input the document keeps.
     WhenStarted([&] {
         if (SolidClass* carrier = DecalCarrier()) {
             volume = Volume(carrier);

@@ -150,8 +150,7 @@ TEST_F(DeepSelectFaceRoad, REAL_TheRealRunGrewTheBlock) {
     const char* document = std::getenv("ZD_DEEP_FACE_DOC");
     ASSERT_NE(document, nullptr);
     std::vector<double> volumes;
-    // The open tells that the moved block, the feature's hidden input, is not kept.
-    session.dialogs().ScriptMessageBox(IDOK);
+    // The open asks nothing: the moved block's earlier form is no input the document keeps.
     WhenStarted([&] {
         volumes = Volumes();
         driver().Key(VK_ESCAPE).Quit();

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1920 x 1080): a block minus a cylinder drawn through real pointer
 # and key events (xdotool), saved with File > Save As, closed and opened again with File > Open.
-# The open says that the Boolean's two hidden inputs were not kept (a message box, grab
-# open_note.png, OK). Save is for changed documents, so a line is drawn; the first Ctrl+S over
-# the file then asks (grab save_question.png, OK) and writes it, the next one after another line
-# does not ask and writes it again; the next open says nothing. Then File > Open of the same
+# The open says nothing (the Boolean's used-up inputs were not written). Save is for changed
+# documents, so a line is drawn; Ctrl+S writes the file without a question, and again after
+# another line; the next open says nothing. Then File > Open of the same
 # file while the window shows the model: a window of its own, no save question; File > Open of
 # a file that is not a document: the reader's message, and the screen as it was before.
 #   tests/files/real_save_reopen_road.sh [build folder]
@@ -74,14 +73,11 @@ real_wait_file "$DOC"
 echo "saved after the Subtract: $(size) bytes"
 X key alt+f
 X key c
-# File > Open: the note on the hidden inputs, then OK.
+# File > Open: no box.
 open_file "$DOC"
-real_wait_window "$BOX"
-real_grab "$OUT/open_note.png"
-X key Return
-real_wait_gone "$BOX"
+no_box "the open of the saved Boolean said something"
 GRAB "$OUT/opened.png"
-# An edit (a line from the Tools palette), then Ctrl+S: the first save over the file asks; OK.
+# An edit (a line from the Tools palette), then Ctrl+S: written without a question.
 C 15 108
 C 600 700
 C 800 760
@@ -90,14 +86,12 @@ STEP
 before=$(sum)
 X mousemove 900 500
 X key ctrl+s
-real_wait_window "$BOX"
-real_grab "$OUT/save_question.png"
-X key Return
-real_wait_gone "$BOX"
+real_sync
+no_box "the first Ctrl+S after the open asked something"
 after=$(sum)
 echo "saved again after the open and a line: $(size) bytes"
 [[ "$after" != "$before" ]] || real_fail "the first Ctrl+S after the open did not write the file"
-# Another line and Ctrl+S: no question now.
+# Another line and Ctrl+S: no question either.
 C 15 108
 C 600 800
 C 800 860

@@ -31,11 +31,14 @@
 #include "base/qen_list.h"
 #include "common/ui/program_road.h"
 #include "dialogs/general/message_box_dlg.h"
+#include "document/document.h"
+#include "document/ent_list.h"
 #include "document/undo/undo_list.h"
 #include "files/filters/iges_filter.h"
 #include "files/iges_files.h"
 #include "kernel/kernel_startup.h"
 #include "links/c3d_part_file.h"
+#include "links/c3d_preview.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
 #include "shell/command_line.h"
@@ -235,6 +238,60 @@ TEST_F(CatalogPartRoad, InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack) {
     EXPECT_EQ(question, "Insert the part shown in the model window?");
     EXPECT_GT(Differing(shown, previewed), 1000) << "the part is shown in place of the model";
     EXPECT_EQ(Differing(shown, declined), 0) << "declined: the model is drawn again as it was";
+}
+
+// The preview in a rectangle of the model window draws only there and leaves the document as
+// it was; a file that builds no solid, or none at all, draws nothing.
+TEST_F(CatalogPartRoad, APreviewDrawsOnlyInsideItsRectangleAndOnlyAPartThatIsBuilt) {
+    const std::string document = Document();
+    const std::string part = dir.file("Flange.C3D"), empty = dir.file("Boxes.c3d");
+    std::ofstream(part, std::ios::binary) << kPart;
+    std::ofstream(empty, std::ios::binary) << "boxes,1,10,10,10\n";
+    plat::Image before, after;
+    int16_t drawn = -1, drawnEmpty = -1, drawnMissing = -1;
+    int32_t entities = -1, entitiesAfter = -2;
+    const w32::RECT box{100, 100, 500, 400};
+    WhenStarted([&] {
+        driver().OnIdle([] { ViewClass::HandleViewCommand(gCurrentView, 25); });
+        driver().Move(window_, 5, 5).Advance(600);
+        driver().OnIdle([&] {
+            before = ui::Snapshot(ModelWindow());
+            entities = DocEntities()->Count();
+            const FileSpec missing(dir.file("Missing.c3d").c_str());
+            drawnMissing = Catalog_PreviewPartFile(&missing, box);
+            const FileSpec nothing(empty.c_str());
+            drawnEmpty = Catalog_PreviewPartFile(&nothing, box);
+            const FileSpec flange(part.c_str());
+            drawn = Catalog_PreviewPartFile(&flange, box);
+            after = ui::Snapshot(ModelWindow());
+            entitiesAfter = DocEntities()->Count();
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+    EXPECT_EQ(drawnMissing, 0);
+    EXPECT_EQ(drawnEmpty, 0);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(entitiesAfter, entities) << "nothing of the preview is left in the document";
+    ASSERT_FALSE(before.IsNull());
+    ASSERT_EQ(before.Width(), after.Width());
+    // The model window's client area lies inside its snapshot at the window's own offset.
+    w32::RECT outer{}, client{};
+    w32::GetWindowRect(ModelWindow(), &outer);
+    w32::POINT origin{0, 0};
+    w32::ClientToScreen(ModelWindow(), &origin);
+    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < before.Height(); ++y)
+        for (int x = 0; x < before.Width(); ++x) {
+            if (before.Pixel(x, y) == after.Pixel(x, y))
+                continue;
+            const int cx = x - dx, cy = y - dy;
+            (cx >= box.left && cx < box.right && cy >= box.top && cy < box.bottom ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 500) << "the part is drawn in the rectangle";
+    EXPECT_EQ(outside, 0) << "and nowhere else";
 }
 
 TEST_F(CatalogPartRoad, SendToCamWritesTheModelIntoTheCamFolderAndStartsTheProgram) {

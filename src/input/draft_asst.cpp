@@ -179,6 +179,19 @@ int16_t DraftAsst::GetFaceFrame(Pt3D out[3]) {
     return 1;
 }
 
+int16_t DraftAsst::GetFaceSnap(DraftFaceSnap* out) {
+    if (!Rec() || !out || Rec()->feedback.kind != SNAP_FACE || Rec()->feedback.faceId < 0)
+        return 0;
+    const DraftFeedback& f = Rec()->feedback;
+    out->entity = reinterpret_cast<EntData*>(f.faceHandles[0]);
+    out->faceId = f.faceId;
+    out->u = f.u;
+    out->v = f.v;
+    out->point = f.point;
+    out->normal = f.second;
+    return out->entity != nullptr ? 1 : 0;
+}
+
 int16_t DraftAsst::SetMode(int16_t value) {
     if (!Rec())
         return 0;

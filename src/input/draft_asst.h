@@ -67,7 +67,17 @@ struct DraftFeedback {
     int16_t rawX = -1, rawY = -1;      // the cursor pixel; -1 before the first step
     int16_t kind = 0;                  // snap kind of the cursor point
     int32_t faceId = -1;               // face under the cursor, -1 none
+    double u = 0.0, v = 0.0;           // the face's surface parameters at the point
     int16_t onFace = 0;                // 1 while the cursor lies on a face
+};
+
+// The face the cursor lies on after a tracking step (DraftAsst::GetFaceSnap).
+struct DraftFaceSnap {
+    EntData* entity = nullptr;  // the solid or surface of the face
+    int32_t faceId = -1;
+    double u = 0.0, v = 0.0;  // surface parameters of the face at the point
+    Pt3D point;               // on the face
+    Pt3D normal;              // the face's normal there, as the face is oriented
 };
 
 // Inference lines: the current ones (tracking fills them) and the shown copy.
@@ -178,6 +188,9 @@ public:
     static EntData* GetPreviousHitTarget();
     // The face frame (two axes and the normal) while the cursor lies on a face; 0 otherwise.
     static int16_t GetFaceFrame(Pt3D out[3]);
+    // The face snap of the last tracking step: 1 with the face filled in while the cursor lies
+    // on a face, else 0.
+    static int16_t GetFaceSnap(DraftFaceSnap* out);
     // Plane projection and in-plane only: -1 only reads.
     static int16_t SetMode(int16_t value);
     static int16_t SetOptionB(int16_t value);

@@ -560,6 +560,8 @@ int16_t PickFace(int16_t x, int16_t y, EntData* e) {
     d.face.point = hit;
     d.face.second = normal;
     d.face.faceId = id;
+    d.face.u = u;
+    d.face.v = v;
     d.face.faceHandles[0] = reinterpret_cast<intptr_t>(e);
     d.face.faceHandles[1] = id;
     SetHit(1, e, false);
@@ -582,6 +584,8 @@ int16_t SnapToFaces(int16_t x, int16_t y) {
         d.feedback.faceHandles[1] = d.face.faceHandles[1];
         d.feedback.second = d.face.second;
         d.feedback.faceId = d.face.faceId;
+        d.feedback.u = d.face.u;
+        d.feedback.v = d.face.v;
         if (withPoint)
             d.feedback.point = d.face.point;
     };

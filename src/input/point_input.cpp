@@ -146,6 +146,10 @@ void RunObjectDrop(const PendingPick& pick) {
     pick.callback(&event, &point, dropped ? 3 : 4);
 }
 
+// A point dragged with the drafting assistant's face snapping: every step tracks the cursor
+// with only the face snap in effect (the assistant is on for the drag whatever the user's
+// switch says); the entity under the cursor is the snapped face's, else whatever the drop
+// finder sees there.
 void RunPointDrag(const PendingPick& pick) {
     InputEvent event(1, 1);
     event.showMarks = 0;
@@ -154,6 +158,10 @@ void RunPointDrag(const PendingPick& pick) {
     event.userData = pick.data;
     bool held = true, inView = false;
     int16_t x = 0, y = 0, window = -1;
+    SCData* assistant = DraftAsst::Create();
+    const uint8_t tracking = assistant->trackingAllowed, on = assistant->assistantOn;
+    assistant->trackingAllowed = assistant->assistantOn = 1;
+    DraftAsst::SetSingleSnap(-SNAP_FACE, 0);
     EVT_Cursor(1, 114, ActiveWindow());
     Pt3D point;
     while (held && DragStep(&x, &y, &window, &held)) {
@@ -161,17 +169,26 @@ void RunPointDrag(const PendingPick& pick) {
         if (!inView)
             continue;
         SelectDrawWindow(window, 0);
-        int32_t face = -1;
-        Pt3D hit;
-        DraftAsst::PixelPoint(x, y, &point);
-        event.highlightedEntity = DropTargetAt(x, y, &face, &hit);
-        event.highlightedFaceId = event.highlightedEntity ? face : -1;
-        if (event.highlightedEntity)
-            point = hit;
+        DraftAsst::Track(x, y, 1, 0);
+        DraftAsst::GetCursorPoint(&point);
+        DraftFaceSnap face;
+        int32_t faceId = -1;
+        if (DraftAsst::GetFaceSnap(&face)) {
+            event.highlightedEntity = face.entity;
+            faceId = face.faceId;
+        } else {
+            Pt3D hit;
+            event.highlightedEntity = DropTargetAt(x, y, &faceId, &hit);
+        }
+        event.highlightedFaceId = event.highlightedEntity ? faceId : -1;
         Pt3D copy = point;
         pick.callback(&event, &copy, 1);
     }
     const bool dropped = inView && !gBreakFlag;
+    DraftAsst::Reset(1);
+    DraftAsst::ApplySnapSet();
+    assistant->trackingAllowed = tracking;
+    assistant->assistantOn = on;
     EVT_Cursor(2, 0, ActiveWindow());
     Pt3D copy = point;
     pick.callback(&event, &copy, dropped ? 3 : 4);

@@ -19,10 +19,15 @@
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
 #include "files/import_helpers.h"
+#include "links/c3d_preview.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
+#include "platform/w32/user.h"
+#include "shell/app_context.h"
 #include "shell/file_dialogs.h"
+#include "shell/message_box.h"
 #include "shell/ui_text.h"
+#include "shell/window_table.h"
 #include "solids/features/profile_regen.h"
 #include "solids/features/solid_booleans.h"
 #include "solids/primitives/prim_classes.h"
@@ -38,6 +43,7 @@ constexpr double kRadiansToDegrees = 57.29577951308232;
 constexpr double kMillimetresToInches = 0.03937007874015748;
 constexpr int16_t kPartFileType = 60;
 constexpr uint32_t kUndoInsertPart = 3654;
+constexpr uint32_t kTextInsertShownPart = 5843;
 constexpr int16_t kViewRedrawAll = 25;
 
 // The state of one read.
@@ -514,6 +520,13 @@ int32_t CatalogPart_BuildObject(const char* name, EntData** object, int16_t keep
     return result;
 }
 
+void CatalogPart_EndLists() {
+    if (!gRead)
+        return;
+    CatalogPart_ClearProfile();
+    gRead.reset();
+}
+
 void CatalogPart_Finish(EntData* object) {
     if (!object)
         return;
@@ -563,5 +576,14 @@ int16_t FILE_InsertCatalogPart() {
         return 0;
     char path[2 * kFileSpecTextSize + 2];
     spec.GetFullPath(path, sizeof path);
+    // The part is shown in the model window before it is inserted; the user confirms it.
+    w32::RECT client{};
+    const w32::HWND window = gAppContext ? Win_GetAppWindow(gAppContext->activeWindow) : nullptr;
+    if (window && w32::GetClientRect(window, &client) && Catalog_PreviewPartFile(&spec, client) &&
+        !ShowMessageBox(2, Menu_Text(kTextInsertShownPart).c_str(), Menu_Text(kUndoInsertPart).c_str())) {
+        if (gCurrentView)
+            ViewClass::HandleViewCommand(gCurrentView, kViewRedrawAll);
+        return 0;
+    }
     return CatalogPart_InsertFile(path);
 }

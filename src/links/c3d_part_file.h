@@ -30,6 +30,9 @@ bool ReadC3dPartFile(const std::string& path);
 // and every entity the read added is removed from the document and freed. The lists are
 // destroyed either way.
 int32_t CatalogPart_BuildObject(const char* name, EntData** object, int16_t keepKind);
+// Ends a read without keeping anything: the profile curves are freed and the lists destroyed;
+// the solids made stay where the read put them.
+void CatalogPart_EndLists();
 // Millimetres to inches: the object scaled by 1/25.4 about the origin.
 void CatalogPart_Finish(EntData* object);
 
@@ -60,7 +63,8 @@ double C3d_ReadNumber(const char* text);
 
 // The part name of a file name: the text before its first ".c3d" in any letter case.
 std::string CatalogPart_NameOfFile(const std::string& fileName);
-// File > Insert Catalog Part...: asks for a ".c3d" file and inserts it as one solid named after
+// File > Insert Catalog Part...: asks for a ".c3d" file, shows its part in the model window
+// (Catalog_PreviewPartFile) and, when the user confirms it, inserts it as one solid named after
 // the file, in one undo step. 1 when a part was inserted.
 int16_t FILE_InsertCatalogPart();
 // The same for a path (the command's work after the question).

@@ -53,6 +53,16 @@ public:
         return GEI_EvalFaceOfEntity(target, faceId, u0 + u * (u1 - u0), v0 + v * (v1 - v0), point, normal);
     }
 
+    int16_t FaceFractions(EntData* target, int32_t faceId, double u, double v, double* fu,
+                          double* fv) const override {
+        double u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+        if (!fu || !fv || !FaceBox(target, faceId, &u0, &u1, &v0, &v1))
+            return 0;
+        *fu = u1 > u0 ? (u - u0) / (u1 - u0) : 0.0;
+        *fv = v1 > v0 ? (v - v0) / (v1 - v0) : 0.0;
+        return 1;
+    }
+
     int16_t FaceCurvatures(EntData* target, int32_t faceId, double u, double v, double* k1,
                            double* k2) const override {
         return GEI_EvalFaceByIdAtFraction(target, faceId, u, v, k1, k2);

@@ -24,6 +24,11 @@ public:
                              Pt3D* /*point*/, Pt3D* /*normal*/) const {
         return 0;
     }
+    // The fractions of the face's parameter box at its surface parameters (u, v).
+    virtual int16_t FaceFractions(EntData* /*target*/, int32_t /*faceId*/, double /*u*/, double /*v*/,
+                                  double* /*fu*/, double* /*fv*/) const {
+        return 0;
+    }
     // The two principal curvatures there.
     virtual int16_t FaceCurvatures(EntData* /*target*/, int32_t /*faceId*/, double /*u*/,
                                    double /*v*/, double* /*k1*/, double* /*k2*/) const {

@@ -221,16 +221,12 @@ int16_t TransformedCopy(ASurfClass* s) { return XformCopy_Regenerate(s); }
 int16_t FaceSheet(ASurfClass* s) { return SurfRegen_Kind57(s); }
 int16_t PlanarLoops(ASurfClass* s) { return BuildPlanarLoops(s); }
 
-// The kinds whose makers are not in the program yet (no command makes them): a clean failure
-// with the kernel side's report, the last body kept.
-int16_t NotAvailable(ASurfClass* s) {
-    char name[128];
-    s->GetDefaultName(name, sizeof name, 0);
-    GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT,
-                                          std::string("the rebuild of this kind of surface is not "
-                                                      "available yet (") + name + ")"),
-                    s, nullptr);
-    return 0;
+// A cap closes the loops of its boundary curves, the first with parameter 1 as its magnitude,
+// the second with parameter 2.
+int16_t Cap(ASurfClass* s) {
+    qenList curves = AllParents(s, LINK_COONS_SURF);
+    const double magnitudes[2] = {s->Dimension[0], s->Dimension[1]};
+    return Enough(s, curves) ? GEI_CapCurvesToSurface(&curves, s, magnitudes) : 0;
 }
 
 // One row per kind, in kind order.
@@ -273,7 +269,7 @@ const SurfKindRow kRows[] = {
     {61, 0, kLinkHoldLine, 0, SurfRegen_FromSweepParents},
     {62, 3889, LINK_SURFACE_MATCH, 2, SurfRegen_Match},
     {63, 4384, LINK_COONS_SURF, 1, SurfRegen_TangentCover},
-    {64, 4384, LINK_COONS_SURF, 1, NotAvailable},
+    {64, 4384, LINK_COONS_SURF, 1, Cap},
     {65, 4458, LINK_POLY_SURF, 0, SurfRegen_FromSweepParents},
     {66, 38, LINK_SURFACE_JOIN, 1, Join},
     {68, 0, 0, 0, nullptr},

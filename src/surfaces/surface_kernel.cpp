@@ -1,5 +1,5 @@
 // The surfaces' kernel sheets: closed curves covered into one planar sheet (an outer boundary
-// with holes) with their failures reported, the disk of a plane entity, and copying one
+// with holes) or capped, with their failures reported, the disk of a plane entity, and copying one
 // entity's body into another. The geometry is the kernel's (kernel/ops/body_cover.h).
 #include "surfaces/surface_kernel.h"
 
@@ -10,6 +10,7 @@
 #include "curves/curve_kernel.h"
 #include "entities/surf_class.h"
 #include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_cap.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
@@ -110,6 +111,36 @@ int16_t GEI_CoverCurvesToSurface(qenList* curves, ASurfClass* surface) {
     BodyData* sheet = nullptr;
     if (!GEI_CoverCurves(curves, &sheet))
         return 0;
+    GEI_SetEntity(surface, sheet, 0);
+    return 1;
+}
+
+int16_t GEI_CapCurvesToSurface(qenList* curves, ASurfClass* surface, const double magnitudes[2]) {
+    if (surface == nullptr || curves == nullptr || curves->GetCount() < 1)
+        return 0;
+    // Every parent is part of the boundary (curves, profiles, the edges of bodies): one that gives
+    // no wire leaves it open.
+    for (int32_t i = 0; i < curves->GetCount(); ++i) {
+        auto* entity = static_cast<EntData*>(curves->GetItem(i));
+        BodyData* wire = nullptr;
+        if (entity == nullptr || !GEI_EntityToWire(entity, &wire) || wire == nullptr) {
+            GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                                  "a part of the cap's boundary has no edges"),
+                            surface, nullptr);
+            return 0;
+        }
+        GEI_DeleteAcisEntity(wire);
+    }
+    BodyData* wires = GEI_UniteCurveWires(curves, 0);
+    if (wires == nullptr)
+        return 0;
+    BodyData* sheet = nullptr;
+    const KernelResult r = KernelCapLoops(wires, magnitudes, &sheet);
+    GEI_DeleteAcisEntity(wires);
+    if (!r.ok()) {
+        GEI_ReportError(r, surface, nullptr);
+        return 0;
+    }
     GEI_SetEntity(surface, sheet, 0);
     return 1;
 }

@@ -22,6 +22,10 @@ BodyData* GEI_UniteCurveWires(qenList* curves, int16_t order);
 int16_t GEI_CoverCurves(qenList* curves, BodyData** out);
 // The sheet of GEI_CoverCurves stored in the surface; 1 stored, 0 not.
 int16_t GEI_CoverCurvesToSurface(qenList* curves, ASurfClass* surface);
+// The caps of the curves' closed loops (KernelCapLoops: one or two loops, the first with
+// magnitudes[0], the second with magnitudes[1]) stored in the surface; 1 stored, 0 not
+// (reported: a parent that is not a curve, a loop that does not close or cannot be filled).
+int16_t GEI_CapCurvesToSurface(qenList* curves, ASurfClass* surface, const double magnitudes[2]);
 // The disk of a plane entity (type 2, subtype 10) of that radius; null for anything else.
 BodyData* GEI_PlaneToDiskBody(EntData* plane, double radius);
 // A copy of the source's body stored in the target; 1 stored, 0 not.

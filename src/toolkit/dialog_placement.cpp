@@ -317,6 +317,16 @@ int16_t qenDialog::Expand() {
     return 1;
 }
 
+int16_t qenDialog::ApplyPendingPlacement() {
+    if (!IsOpen() || !collapsed || !Valid(expandedRect))
+        return 0;
+    if (!SetRect(expandedRect, 1, 0))
+        return 0;
+    collapsed = 0;
+    expandedRect = Rect16{0, 0, -1, -1};
+    return 1;
+}
+
 void qenDialog_CollapseOthers(qenDialog* except) {
     for (qenDialog* d : qenDialog_OpenList())
         if (d && d != except)

@@ -177,6 +177,7 @@ int16_t qenDialog::DoModal() {
 }
 
 int16_t qenDialog::RunInputSets() {
+    ++modalLoops_;
     Dlg_BeginModal(GetSysObj());
     if (gBreakFlag && inputSetSwitched_)
         gBreakFlag = 0;
@@ -196,6 +197,7 @@ int16_t qenDialog::RunInputSets() {
             break;
     }
     Dlg_EndModal(GetSysObj());
+    --modalLoops_;
     return 1;
 }
 
@@ -209,6 +211,7 @@ int16_t qenDialog::RunModalLoop() {
         gAppContext->SetCallback2(nullptr);
         gAppContext->SetCallback3(nullptr);
     }
+    ++modalLoops_;
     Dlg_BeginModal(GetSysObj());
     // A window destroyed under the loop (the program closing) ends it too.
     while (!ended_ && GetSysObj() && w32::IsWindow(GetSysObj())) {
@@ -235,6 +238,7 @@ int16_t qenDialog::RunModalLoop() {
         }
     }
     Dlg_EndModal(GetSysObj());
+    --modalLoops_;
     if (gAppContext) {
         gAppContext->SetCallback1(h1);
         gAppContext->SetCallback2(h2);
@@ -580,7 +584,10 @@ int16_t qenDialog::SwapItemRects(int32_t id, int32_t secondId) {
 }
 
 int16_t qenDialog::MessageBox(int16_t kind, const char* text, const char* caption) {
-    return Win_DialogMessageBox(GetSysObj(), kind, text, caption);
+    ++modalLoops_;
+    const int16_t answer = Win_DialogMessageBox(GetSysObj(), kind, text, caption);
+    --modalLoops_;
+    return answer;
 }
 
 // ---- input sets ---------------------------------------------------------------------------------

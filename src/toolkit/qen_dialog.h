@@ -126,6 +126,9 @@ public:
     void KeepOnScreen();
     int16_t Collapse();
     int16_t Expand();
+    // The placement kept while the dialog stood collapsed: a shown, collapsed dialog gets its
+    // full rectangle back and is no longer collapsed; 0 when there was none to apply.
+    int16_t ApplyPendingPlacement();
     int16_t ResizeWithEvents(Size16 size);
     // The base handler's answers to moving (snap) and sizing (limits).
     int16_t SnapMovingRect(Rect16* rect);
@@ -135,6 +138,9 @@ public:
     // ---- state ----
     int16_t IsOpen() const { return open_; }
     int16_t IsEnded() const { return ended_; }
+    // While the dialog runs a modal loop of its own: its modal run, its input sets or one of
+    // its message boxes.
+    int16_t RunsModalLoop() const { return modalLoops_ > 0 ? 1 : 0; }
     int16_t GetResult() const { return result_; }
     uint32_t GetOption() const { return option_; }
     const char* GetIniName() const { return iniName_.empty() ? nullptr : iniName_.c_str(); }
@@ -164,6 +170,7 @@ private:
     int16_t ended_ = 1;
     int16_t result_ = 0;
     int16_t open_ = 0;
+    int16_t modalLoops_ = 0;
     std::vector<qenControl*> controls_;
     std::vector<qenInputSet*> inputSets_;
     qenInputSet* activeInputSet_ = nullptr;

@@ -214,8 +214,8 @@ TEST_F(BomRoad, ThePaletteBuildsTheTableExportsItAndAppliesTheTemplate) {
     EXPECT_EQ(Run(path), 0);
 }
 
-// Window > Reset Palette Positions with the palette shown and moved away puts it back where it
-// was shown, still shown.
+// Window > Reset Palette Positions with the palette shown and dragged past the corner of the
+// screen (1280 x 1024) brings it back inside the screen where it stands, still shown.
 TEST_F(BomRoad, ResetPalettePositionsPutsThePaletteBack) {
     const std::string path = dir.file("parts.zd");
     WriteDocument(path);
@@ -226,7 +226,7 @@ TEST_F(BomRoad, ResetPalettePositionsPutsThePaletteBack) {
             qenAttBomDlgC* palette = AttBomDlg_Palette();
             ASSERT_NE(palette, nullptr);
             GetWindowRect(palette->GetSysObj(), &home);
-            SetWindowPos(palette->GetSysObj(), nullptr, home.left + 240, home.top + 160, 0, 0,
+            SetWindowPos(palette->GetSysObj(), nullptr, 1200, 980, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             // The menu bar is the program window's: it is the active window again.
             SetActiveWindow(Win_FrameWindow());
@@ -237,8 +237,10 @@ TEST_F(BomRoad, ResetPalettePositionsPutsThePaletteBack) {
             ASSERT_NE(palette, nullptr);
             RECT back{};
             GetWindowRect(palette->GetSysObj(), &back);
-            EXPECT_EQ(back.left, home.left);
-            EXPECT_EQ(back.top, home.top);
+            EXPECT_LE(back.right, 1280);
+            EXPECT_LE(back.bottom, 1024);
+            EXPECT_EQ(back.right - back.left, home.right - home.left) << "its size kept";
+            EXPECT_GT(back.left, home.left) << "near where it stood, not at its stored place";
             EXPECT_TRUE(palette->IsOpen());
             EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 22));
         });

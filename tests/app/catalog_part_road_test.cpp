@@ -1,6 +1,8 @@
 // Catalog parts and the IGES hand-off in the running program on the headless host:
-// - File > Insert Catalog Part... with the open dialog answering a ".c3d" file: one solid named
-//   after the file, drawn in the model window, and Edit > Undo takes it back; with
+// - File > Insert Catalog Part... with the open dialog answering a ".c3d" file: the part is
+//   shown in the model window while the program asks whether to insert it; declined, nothing
+//   is kept and the model is drawn again; confirmed, one solid named after the file, drawn in
+//   the model window, and Edit > Undo takes it back; with
 //   ZD_CATALOG_PART_REAL_GRAB naming the grab of tests/app/real_catalog_part_road.sh (the same
 //   road through the keyboard in the real program) the frame is compared with it;
 // - with the user's CAM program set ("ExecuteCommand", "ExecutablePath" in zdPrefs.ini [CAM]) the
@@ -28,15 +30,22 @@
 #include "base/ini_file.h"
 #include "base/qen_list.h"
 #include "common/ui/program_road.h"
+#include "dialogs/general/message_box_dlg.h"
+#include "document/document.h"
+#include "document/ent_list.h"
 #include "document/undo/undo_list.h"
 #include "files/filters/iges_filter.h"
 #include "files/iges_files.h"
 #include "kernel/kernel_startup.h"
 #include "links/c3d_part_file.h"
+#include "links/c3d_preview.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
 #include "shell/command_line.h"
 #include "toolkit/dialog_class.h"
+#include "toolkit/qen_control.h"
+#include "toolkit/qen_dialog.h"
+#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
@@ -133,6 +142,26 @@ TEST_F(CatalogPartRoad, REAL_WritesTheDocumentAndPartOfTheRealRun) {
     std::ofstream(std::string(out) + "/Flange.C3D", std::ios::binary) << kPart;
 }
 
+// The program's own question box when it is the modal dialog on top.
+qenDialog* QuestionBox() {
+    qenDialog* dialog = nullptr;
+    const w32::HWND top = Dlg_ModalTop();
+    if (!top || !Win_GetWindowObject(top, &dialog) || !dialog || !dialog->GetIniName() ||
+        std::string(dialog->GetIniName()) != "MessageBox")
+        return nullptr;
+    return dialog;
+}
+
+// Pixels where two frames differ.
+int Differing(const plat::Image& a, const plat::Image& b) {
+    if (a.IsNull() || b.IsNull() || a.Width() != b.Width() || a.Height() != b.Height())
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.Pixels().size(); ++i)
+        n += a.Pixels()[i] != b.Pixels()[i] ? 1 : 0;
+    return n;
+}
+
 TEST_F(CatalogPartRoad, InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack) {
     const std::string document = Document();
     const std::string part = std::getenv("ZD_CATALOG_PART_FILE") ? std::getenv("ZD_CATALOG_PART_FILE")
@@ -140,11 +169,47 @@ TEST_F(CatalogPartRoad, InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack) {
     if (!std::getenv("ZD_CATALOG_PART_FILE"))
         std::ofstream(part, std::ios::binary) << kPart;
     size_t before = 0;
+    int32_t stepsBefore = -1;
+    plat::Image shown, previewed, declined;
+    std::string question;
     WhenStarted([&] {
         before = Solids().size();
+        stepsBefore = DocUndo()->CountUndo();
         ASSERT_EQ(qenMenuBar::ItemText(129, 12), "Insert Ca&talog Part...");
-        session.dialogs().ScriptOpen(part);
+        // The question stands open with the part shown in the model window; its text, the
+        // frame, then a button.
+        auto answer = [&](int32_t button, bool look) {
+            driver().OnIdle([&, button, look] {
+                qenDialog* box = QuestionBox();
+                ASSERT_NE(box, nullptr) << "no question";
+                char text[256] = {};
+                box->GetItemText(kMsgBoxMessageId, text, sizeof text);
+                question = text;
+                if (look)
+                    previewed = ui::Snapshot(ModelWindow());
+                qenControl* c = box->FindControl(button);
+                ASSERT_NE(c, nullptr);
+                w32::SendMessageA(c->GetSysObj(), w32::BM_CLICK, 0, 0);
+            });
+        };
+        // First declined: nothing is kept and the model is drawn again.
+        driver().OnIdle([] { ViewClass::HandleViewCommand(gCurrentView, 25); });  // redraw all
+        driver().Move(window_, 5, 5).Advance(600);
+        driver().OnIdle([&] {
+            shown = ui::Snapshot(ModelWindow());
+            session.dialogs().ScriptOpen(part);
+        });
         driver().Key('F', ui::kAlt).Key('T');
+        answer(kIdCancel, true);
+        driver().Move(window_, 5, 5).Advance(600);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Solids().size(), before) << "declined: no solid";
+            EXPECT_EQ(DocUndo()->CountUndo(), stepsBefore) << "declined: no undo step";
+            declined = ui::Snapshot(ModelWindow());
+            session.dialogs().ScriptOpen(part);
+        });
+        driver().Key('F', ui::kAlt).Key('T');
+        answer(kIdOk, false);
         driver().Move(window_, 5, 5).Advance(600);
         driver().OnIdle([&] {
             const std::vector<SolidClass*> solids = Solids();
@@ -170,6 +235,63 @@ TEST_F(CatalogPartRoad, InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack) {
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(document), 0);
+    EXPECT_EQ(question, "Insert the part shown in the model window?");
+    EXPECT_GT(Differing(shown, previewed), 1000) << "the part is shown in place of the model";
+    EXPECT_EQ(Differing(shown, declined), 0) << "declined: the model is drawn again as it was";
+}
+
+// The preview in a rectangle of the model window draws only there and leaves the document as
+// it was; a file that builds no solid, or none at all, draws nothing.
+TEST_F(CatalogPartRoad, APreviewDrawsOnlyInsideItsRectangleAndOnlyAPartThatIsBuilt) {
+    const std::string document = Document();
+    const std::string part = dir.file("Flange.C3D"), empty = dir.file("Boxes.c3d");
+    std::ofstream(part, std::ios::binary) << kPart;
+    std::ofstream(empty, std::ios::binary) << "boxes,1,10,10,10\n";
+    plat::Image before, after;
+    int16_t drawn = -1, drawnEmpty = -1, drawnMissing = -1;
+    int32_t entities = -1, entitiesAfter = -2;
+    const w32::RECT box{100, 100, 500, 400};
+    WhenStarted([&] {
+        driver().OnIdle([] { ViewClass::HandleViewCommand(gCurrentView, 25); });
+        driver().Move(window_, 5, 5).Advance(600);
+        driver().OnIdle([&] {
+            before = ui::Snapshot(ModelWindow());
+            entities = DocEntities()->Count();
+            const FileSpec missing(dir.file("Missing.c3d").c_str());
+            drawnMissing = Catalog_PreviewPartFile(&missing, box);
+            const FileSpec nothing(empty.c_str());
+            drawnEmpty = Catalog_PreviewPartFile(&nothing, box);
+            const FileSpec flange(part.c_str());
+            drawn = Catalog_PreviewPartFile(&flange, box);
+            after = ui::Snapshot(ModelWindow());
+            entitiesAfter = DocEntities()->Count();
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+    EXPECT_EQ(drawnMissing, 0);
+    EXPECT_EQ(drawnEmpty, 0);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(entitiesAfter, entities) << "nothing of the preview is left in the document";
+    ASSERT_FALSE(before.IsNull());
+    ASSERT_EQ(before.Width(), after.Width());
+    // The model window's client area lies inside its snapshot at the window's own offset.
+    w32::RECT outer{}, client{};
+    w32::GetWindowRect(ModelWindow(), &outer);
+    w32::POINT origin{0, 0};
+    w32::ClientToScreen(ModelWindow(), &origin);
+    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < before.Height(); ++y)
+        for (int x = 0; x < before.Width(); ++x) {
+            if (before.Pixel(x, y) == after.Pixel(x, y))
+                continue;
+            const int cx = x - dx, cy = y - dy;
+            (cx >= box.left && cx < box.right && cy >= box.top && cy < box.bottom ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 500) << "the part is drawn in the rectangle";
+    EXPECT_EQ(outside, 0) << "and nowhere else";
 }
 
 TEST_F(CatalogPartRoad, SendToCamWritesTheModelIntoTheCamFolderAndStartsTheProgram) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/run_state.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dialogs/edit_object/features/surface_pages.h"
 #include "document/links/link_mgr.h"
@@ -207,6 +208,45 @@ TEST_F(SurfacePagesTest, ARevolvedSurfaceIsRebuiltAtItsNewAngleAndUndoBringsItBa
     Undo_DoUndo(0);
     EXPECT_DOUBLE_EQ(s->Dimension[0], 90.0);
     EXPECT_NEAR(KernelSheetArea(GEI_GetEntity(s)), area, 1e-6);
+}
+
+// A cap over a circle rises as a dome by its first magnitude; one whose boundary does not close
+// cannot be rebuilt, and the palette says so and takes the change back.
+TEST_F(SurfacePagesTest, ACapRisesByItsNewMagnitudeAndAnOpenOneIsTakenBack) {
+    auto* circle = Keep(new CircleClass(Pt3D(0, 0, 0), 2.0, Pt3D(0, 0, 1)));
+    ASurfClass* cap = Surf(64);
+    LinkMgr::AddLink(circle, cap, LINK_COONS_SURF, 0, 1);
+    gRunState.regenAllowed = 1;
+    ASSERT_EQ(cap->Regenerate(), 1);
+    auto top = [cap] {
+        Pt3D low, high;
+        return KernelBodyBox(GEI_GetEntity(cap), &low, &high) ? high.z : -1.0;
+    };
+    EXPECT_NEAR(top(), 0.0, 1e-6) << "flat at magnitude 0";
+    Show({cap});
+    ASSERT_TRUE(Tab(qenSurfCapPage::kKindId));
+    Type(qenSurfCapPage::kMagnitude1, "1");
+    Apply();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_DOUBLE_EQ(cap->Dimension[0], 1.0);
+    EXPECT_NEAR(top(), 2.0, 0.1) << "a dome as high as the circle's radius";
+    Undo_DoUndo(0);
+    EXPECT_DOUBLE_EQ(cap->Dimension[0], 0.0);
+    EXPECT_NEAR(top(), 0.0, 1e-6);
+
+    auto* open = Keep(new LineClass(Pt3D(5, 0, 0), Pt3D(7, 0, 0)));
+    ASurfClass* broken = Surf(64);
+    LinkMgr::AddLink(open, broken, LINK_COONS_SURF, 0, 1);
+    Show({broken});
+    ASSERT_TRUE(Tab(qenSurfCapPage::kKindId));
+    const int32_t steps = UndoSteps();
+    ExpectMessage();
+    Type(qenSurfCapPage::kMagnitude2, "0.5");
+    Apply();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], Str(1627));
+    EXPECT_DOUBLE_EQ(broken->Dimension[1], 0.0) << "taken back";
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 TEST_F(SurfacePagesTest, RevolvedSurfacesWithoutTheirOwnAxisEditOnlyTheAngle) {

@@ -8,7 +8,10 @@
 // of its grabs, compared with the headless pictures, ZD_PLANE_REAL_DOC the document it opened.
 // The points the script clicks are printed ("road: ..."). The spline road opens a document of
 // a revolved surface, which is a spline surface once the program has read it: the spline
-// page shows its degrees, rational direction and control points.
+// page shows its degrees, rational direction and control points. The cap road opens a compact
+// document whose cap over a circle was stored without its body: the read rebuilds the dome
+// from the circle, and tests/app/real_cap_read_road.sh opens the same document in the real
+// program, whose grab (ZD_CAP_REAL_GRAB) is compared with the headless frame.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +21,7 @@
 
 #include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/edit_object/features/surface_pages.h"
@@ -26,7 +30,11 @@
 #include "document/links/link_mgr.h"
 #include "document/selection/select_set.h"
 #include "entities/surf_class.h"
+#include "files/doc_reader.h"
 #include "files/doc_save.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
+#include "prefs/file_prefs_group.h"
 #include "kernel/kernel_startup.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surf_regen.h"
@@ -240,6 +248,65 @@ TEST_F(SplinePageRoad, ARevolvedSurfaceReadBackShowsItsSplineOnTheSplinePage) {
         CloseFrame();
     });
     EXPECT_EQ(Run(document), 0);
+}
+
+// ---- a cap read back -------------------------------------------------------------------------
+
+class CapReadRoad : public OpenedDocumentRoad {
+protected:
+    // A cap of magnitude 1 over a circle of radius 2 about the origin (a dome 2 high), saved as
+    // a compact file: the cap goes without its body, since its circle rebuilds it.
+    static void WriteCapDocument(const std::string& path) {
+        ASSERT_TRUE(KernelStart());
+        Document_CreateActive();
+        const bool compact = PREFS_FilePrefs().GetCompactFile();
+        PREFS_FilePrefs().SetCompactFile(true);
+        auto* circle = new CircleClass(Pt3D(0, 0, 0), 2.0, Pt3D(0, 0, 1));
+        DocEntities()->Add(circle);
+        auto* cap = new ASurfClass();
+        cap->SetSubType(64);
+        cap->Dimension[0] = 1.0;
+        DocEntities()->Add(cap);
+        LinkMgr::AddLink(circle, cap, LINK_COONS_SURF, 0, 1);
+        ASSERT_EQ(cap->Regenerate(), 1);
+        ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+        PREFS_FilePrefs().SetCompactFile(compact);
+        delete gDocument;
+        gDocument = nullptr;
+    }
+};
+
+TEST_F(CapReadRoad, ACapStoredWithoutItsBodyIsRebuiltFromItsCircleWhenOpened) {
+    const char* real = std::getenv("ZD_CAP_REAL_DOC");
+    const std::string document = real ? real : dir.file("cap.zd");
+    if (!real)
+        WriteCapDocument(document);
+    if (const char* out = std::getenv("ZD_CAP_DOC_OUT"))
+        WriteCapDocument(out);
+    double top = -1.0;
+    std::string damage = "not read";
+    WhenStarted([&] {
+        damage = FILE_ReadDamage();
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            if (auto* s = dynamic_cast<ASurfClass*>(n->GetEnt()); s && s->IsDeleted(255) == 0) {
+                Pt3D low, high;
+                if (KernelBodyBox(GEI_GetEntity(s), &low, &high))
+                    top = high.z;
+            }
+        driver().Menu(Cmd(132, 9));    // View > Isometric
+        driver().Key('F', ui::kCtrl);  // Zoom All
+        driver().Advance(300).OnIdle([this] {
+            const plat::Image frame = FramePicture("cap_read_road.png");
+            EXPECT_FALSE(frame.IsNull());
+            if (const char* grab = std::getenv("ZD_CAP_REAL_GRAB"))
+                CompareWithRealGrab(frame, grab);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+    EXPECT_EQ(damage, "");
+    EXPECT_NEAR(top, 2.0, 0.1) << "the dome rebuilt from the circle";
 }
 
 }  // namespace

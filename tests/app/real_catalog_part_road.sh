@@ -4,7 +4,8 @@
 # file it wrote is read back by Open CASCADE (CatalogPartRoad.REAL_TheConvertedFileReadsBack in
 # test_app) and by FreeCAD as one valid solid. Then started on the document: File > Insert
 # Catalog Part... through the keyboard (Alt+F, T), the companion's open dialog answered with the
-# part file Flange.C3D, and the screen grabbed; the headless run of the same road compares its
+# part file Flange.C3D, the question that stands while the part is shown in the model window
+# ("Insert Catalog Part") answered with Return (Yes), and the screen grabbed; the headless run of the same road compares its
 # frame with the grab over the model window
 # (CatalogPartRoad.InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack).
 #   tests/app/real_catalog_part_road.sh [build folder]
@@ -44,6 +45,8 @@ XN key t
 real_file_dialog
 XD type --delay 20 "$OUT/Flange.C3D"
 XD key Return
+# The part is shown in the model window while the program asks whether to insert it.
+real_answer_box Return '^Insert Catalog Part$'
 real_sync
 X mousemove 5 5
 real_hold 0.6

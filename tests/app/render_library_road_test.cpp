@@ -4,8 +4,9 @@
 // alone, in one undo step that Edit > Undo takes back; a
 // material dropped on empty space records nothing; a background dropped anywhere sets the
 // model's background; the shipped logo decal dragged onto the block's face follows the face
-// and stays where it is dropped, linked to the block, in one undo step, while a decal drag ended with Escape
-// leaves nothing.
+// and stays where it is dropped, linked to the block, in one undo step, in the current pen's
+// colour, also with the drafting assistant switched off (the drag snaps to faces all the same),
+// while a decal drag ended with Escape leaves nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "base/app_folders.h"
@@ -20,8 +22,10 @@
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
 #include "dialogs/render/render_library_dlg.h"
+#include "document/entity_defaults.h"
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
+#include "input/draft_asst.h"
 #include "menus/menu_bar.h"
 #include "renderdata/decal_host.h"
 #include "renderdata/render_decal.h"
@@ -243,9 +247,11 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
     InstallLanguage();
     BlockClass* block = nullptr;
     int decals = -1, decalsAfterEscape = -1, stepsOfEscape = -1, stepsOfDrop = -1;
-    bool linked = false, selectedAlone = false;
+    bool linked = false, selectedAlone = false, inPenColour = false, switchKept = false;
     double offFace = 1.0;
+    const RGB8 pen(200, 30, 40), was = gEntityDefaults.pen.GetColor();
     WhenStarted([&] {
+        gEntityDefaults.pen.SetColor(pen);
         IsoView();
         block = new BlockClass(Pt3D(-2, -2, -2), 4, 4, 4);
         DocEntities()->Add(block);
@@ -264,8 +270,11 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
             driver().OnIdle([&, p, cell, before] {
                 decalsAfterEscape = static_cast<int>(Live<qenRenderDecal>().size());
                 stepsOfEscape = DocUndo()->CountUndo() - before;
+                DraftAsst::SetFlag(1, 0);
                 DragFromPalette(p, cell, Below(PixelOf(Pt3D(0, 0, 2))));
                 driver().OnIdle([&, before] {
+                    switchKept = DraftAsst::GetFlag(1) == 0;
+                    DraftAsst::SetFlag(1, 1);
                     stepsOfDrop = DocUndo()->CountUndo() - before;
                     const auto live = Live<qenRenderDecal>();
                     decals = static_cast<int>(live.size());
@@ -274,6 +283,8 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
                         EntData* carrier = DECAL_Carrier(d);
                         linked = carrier == block;
                         selectedAlone = gSelect->GetCount() == 1 && gSelect->ItemEntity(0) == d;
+                        const RGB8 own = d->Header.lineStyle.GetColor();
+                        inPenColour = own.red == pen.red && own.green == pen.green && own.blue == pen.blue;
                         // On the face the pointer was over: the face's own point at the decal's place.
                         const DecalHost& host = RENDER_DecalHost();
                         Pt3D onFace, normal;
@@ -289,6 +300,7 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
         });
     });
     EXPECT_EQ(Run(), 0);
+    gEntityDefaults.pen.SetColor(was);
     EXPECT_EQ(decalsAfterEscape, 0);
     EXPECT_EQ(stepsOfEscape, 0);
     EXPECT_EQ(decals, 1);
@@ -296,6 +308,8 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
     EXPECT_TRUE(linked);
     EXPECT_TRUE(selectedAlone);
     EXPECT_LT(offFace, 1e-9) << "the decal's point lies on the face";
+    EXPECT_TRUE(inPenColour);
+    EXPECT_TRUE(switchKept) << "the user's assistant switch is left as it was";
 }
 
 // The headless twin of tests/app/real_render_library_road_drop.sh: the grey block document
@@ -317,6 +331,7 @@ protected:
         WINF_SetProgramDir("");
         OpenedDocumentRoad::TearDown();
     }
+    void Drag(const char* fullName, const char* picture, std::function<void(std::function<void()>)> afterDrop);
 };
 
 TEST_F(RenderLibraryRealRoad, REAL_WritesTheDocumentOfTheRealRun) {
@@ -326,71 +341,118 @@ TEST_F(RenderLibraryRealRoad, REAL_WritesTheDocumentOfTheRealRun) {
     WriteBlockDocument(out);
 }
 
+// The block document opened, View > Isometric, Zoom All, Window > Render Library, the spec
+// dragged from its preview onto a point of the block's top face that the palette does not
+// cover; then the steps given run, and the frame they leave is compared with the grab named by
+// ZD_LIBRARY_REAL_GRAB. ZD_LIBRARY_POINTS_OUT receives where the preview and the drop lie.
+void RenderLibraryRealRoad::Drag(const char* fullName, const char* picture,
+                                 std::function<void(std::function<void()>)> afterDrop) {
+    RenderLibraryRealRoad* road = this;
+    driver().Menu(Cmd(132, 9));    // View > Isometric
+    driver().Key('F', ui::kCtrl);  // Zoom All
+    driver().Menu(Cmd(138, 15));   // Window > Render Library
+    driver().OnIdle([=, this] {
+        qenRenderLibraryDlgC* p = RenderLibraryDlg_Palette();
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->CurrentLibrary(), nullptr);
+        const w32::POINT cell = RenderLibraryRoad_CellOf(p, fullName);
+        ASSERT_GE(cell.x, 0) << fullName;
+        w32::RECT covered{};
+        w32::GetWindowRect(p->GetSysObj(), &covered);
+        w32::POINT drop{-1, -1};
+        for (const Pt3D& q : {Pt3D(0, 0, 0.5), Pt3D(-1.2, 0, 0.5), Pt3D(1.2, 0, 0.5), Pt3D(0, -0.6, 0.5)}) {
+            const w32::POINT at = road->PixelOf(q), screen = road->Screen(road->ModelWindow(), at.x, at.y);
+            if (screen.x < covered.left || screen.x > covered.right || screen.y < covered.top ||
+                screen.y > covered.bottom) {
+                drop = at;
+                break;
+            }
+        }
+        ASSERT_GE(drop.x, 0) << "the palette covers the block";
+        if (const char* points = std::getenv("ZD_LIBRARY_POINTS_OUT")) {
+            const w32::POINT a = road->Screen(p->GetSysObj(), cell.x, cell.y),
+                             b = road->Screen(road->ModelWindow(), drop.x, drop.y);
+            std::ofstream(points) << a.x << " " << a.y << " " << b.x << " " << b.y << "\n";
+        }
+        HWND palette = p->GetSysObj();
+        driver().Move(palette, cell.x, cell.y);
+        driver().Press(palette, cell.x, cell.y);
+        driver().Move(palette, cell.x + 4, cell.y + 4);
+        driver().Move(palette, cell.x + 12, cell.y + 12);
+        driver().Move(road->ModelWindow(), drop.x - 20, drop.y - 10);
+        driver().Move(road->ModelWindow(), drop.x, drop.y);
+        driver().Release(road->ModelWindow(), drop.x, drop.y);
+        driver().OnIdle([=] {
+            afterDrop([=] {
+                const plat::Image frame = road->FramePicture(picture);
+                EXPECT_FALSE(frame.IsNull());
+                // The palette is a window of its own in the headless frame picture.
+                w32::RECT shown{};
+                if (RenderLibraryDlg_Palette())
+                    w32::GetWindowRect(RenderLibraryDlg_Palette()->GetSysObj(), &shown);
+                if (const char* grab = std::getenv("ZD_LIBRARY_REAL_GRAB"))
+                    road->CompareWithRealGrab(frame, grab, {shown});
+                SetDocumentModified(true);
+                road->QuitWithoutSaving();
+            });
+        });
+    });
+}
+
 TEST_F(RenderLibraryRealRoad, DraggedAsInTheRealProgram) {
     const std::string path = dir.file("block.zd");
     WriteBlockDocument(path);
-    plat::Image frame;
     std::string material;
     WhenStarted([&] {
-        driver().Menu(Cmd(132, 9));    // View > Isometric
-        driver().Key('F', ui::kCtrl);  // Zoom All
-        driver().Menu(Cmd(138, 15));   // Window > Render Library
-        driver().OnIdle([&] {
-            qenRenderLibraryDlgC* p = RenderLibraryDlg_Palette();
-            ASSERT_NE(p, nullptr);
-            ASSERT_NE(p->CurrentLibrary(), nullptr);
-            ASSERT_EQ(p->CurrentLibrary()->GetKind(), kSpecKindMaterial);
-            const w32::POINT cell = RenderLibraryRoad_CellOf(p, "Metal.Chrome");
-            ASSERT_GE(cell.x, 0);
-            // A point of the block's top face that the palette does not cover.
-            w32::RECT covered{};
-            w32::GetWindowRect(p->GetSysObj(), &covered);
-            w32::POINT drop{-1, -1};
-            for (const Pt3D& q : {Pt3D(0, 0, 0.5), Pt3D(-1.2, 0, 0.5), Pt3D(1.2, 0, 0.5), Pt3D(0, -0.6, 0.5)}) {
-                const w32::POINT at = PixelOf(q), screen = Screen(ModelWindow(), at.x, at.y);
-                if (screen.x < covered.left || screen.x > covered.right || screen.y < covered.top ||
-                    screen.y > covered.bottom) {
-                    drop = at;
-                    break;
-                }
-            }
-            ASSERT_GE(drop.x, 0) << "the palette covers the block";
-            if (const char* points = std::getenv("ZD_LIBRARY_POINTS_OUT")) {
-                const w32::POINT a = Screen(p->GetSysObj(), cell.x, cell.y), b = Screen(ModelWindow(), drop.x, drop.y);
-                std::ofstream(points) << a.x << " " << a.y << " " << b.x << " " << b.y << "\n";
-            }
-            HWND palette = p->GetSysObj();
-            driver().Move(palette, cell.x, cell.y);
-            driver().Press(palette, cell.x, cell.y);
-            driver().Move(palette, cell.x + 4, cell.y + 4);
-            driver().Move(palette, cell.x + 12, cell.y + 12);
-            driver().Move(ModelWindow(), drop.x - 20, drop.y - 10);
-            driver().Move(ModelWindow(), drop.x, drop.y);
-            driver().Release(ModelWindow(), drop.x, drop.y);
-            driver().OnIdle([&] {
-                EntData* block = Solids().empty() ? nullptr : Solids().front();
-                qenRenderMaterial* worn = nullptr;
-                if (block && RENU_GetEntityMaterial(block, nullptr, &worn) && worn)
-                    material = worn->GetFullName();
-                gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 14));
-                driver().OnIdle([&] {
-                    gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 7));
-                    frame = FramePicture("render_library_drop_real_road.png");
-                    // The palette is a window of its own in the headless frame picture.
-                    w32::RECT palette{};
-                    if (RenderLibraryDlg_Palette())
-                        w32::GetWindowRect(RenderLibraryDlg_Palette()->GetSysObj(), &palette);
-                    if (const char* grab = std::getenv("ZD_LIBRARY_REAL_GRAB"))
-                        CompareWithRealGrab(frame, grab, {palette});
-                    SetDocumentModified(true);
-                    QuitWithoutSaving();
-                });
+        Drag("Metal.Chrome", "render_library_drop_real_road.png",
+                                   [&](std::function<void()> compare) {
+            EntData* block = Solids().empty() ? nullptr : Solids().front();
+            qenRenderMaterial* worn = nullptr;
+            if (block && RENU_GetEntityMaterial(block, nullptr, &worn) && worn)
+                material = worn->GetFullName();
+            gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 14));
+            driver().OnIdle([&, compare] {
+                gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 7));
+                compare();
             });
         });
     });
     EXPECT_EQ(Run(path), 0);
     EXPECT_EQ(material, "Metal.Chrome");
-    ASSERT_FALSE(frame.IsNull());
+}
+
+// The headless twin of tests/app/real_render_library_decal_road.sh: as above on the decals
+// (the settings ask for the Labels), the shipped logo dragged onto the block's top face lands
+// on it through the face snap, linked to the block; after a click on empty space the shaded
+// frame against the real grab.
+TEST_F(RenderLibraryRealRoad, ADecalDraggedAsInTheRealProgram) {
+    IniFile(FILE_DialogsIniPath()).SetString("Render Library", "CurType", "Decals");
+    IniFile(FILE_DialogsIniPath()).SetString("Render Library", "Decals", "Labels");
+    const std::string path = dir.file("block.zd");
+    WriteBlockDocument(path);
+    int decals = -1;
+    double height = -1.0;
+    bool linked = false;
+    WhenStarted([&] {
+        Drag("Labels.Logo", "render_library_decal_real_road.png",
+                                   [&](std::function<void()> compare) {
+            const auto live = Live<qenRenderDecal>();
+            decals = static_cast<int>(live.size());
+            if (live.size() == 1 && live[0]->HasPoints()) {
+                height = live[0]->Pts[0].z;
+                linked = DECAL_Carrier(live[0]) == (Solids().empty() ? nullptr : Solids().front());
+            }
+            // A click on empty space, as the real run does.
+            const POINT empty = Local(ModelWindow(), 150, 850);
+            driver().Move(ModelWindow(), empty.x, empty.y);
+            driver().Press(ModelWindow(), empty.x, empty.y).Release(ModelWindow(), empty.x, empty.y);
+            driver().OnIdle(compare);
+        });
+    });
+    EXPECT_EQ(Run(path), 0);
+    EXPECT_EQ(decals, 1);
+    EXPECT_TRUE(linked);
+    EXPECT_NEAR(height, 0.5, 1e-6) << "on the block's top face";
 }
 
 // The headless twin of tests/app/real_render_library_road.sh: on a 1280 x 1024 screen, Window >

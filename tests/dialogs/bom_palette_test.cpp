@@ -1,5 +1,5 @@
-// The BOM palette's choice of a template, its rows while the BOM folder holds none, and the
-// reset of its placement.
+// The BOM palette's choice of a template, its rows while the BOM folder holds none, the
+// selection it follows while hidden, and the reset of its placement.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,24 +86,68 @@ TEST_F(BomPaletteTest, WithoutTemplatesASelectionChangeShowsNoRows) {
     gSelect->DeselectAll(1);
 }
 
-TEST_F(BomPaletteTest, ResettingThePlacementPutsThePaletteBackShownOrHidden) {
+TEST_F(BomPaletteTest, AHiddenPaletteStillFollowsTheSelection) {
+    Template("a.txt", "Alpha");
+    Template("b.txt", "Beta");
+    Template("c.txt", "Gamma");
+    std::unique_ptr<AttributeClass> gamma(BOM_ReadTemplateFile((folder_ + "/c.txt").c_str()));
+    ASSERT_NE(gamma, nullptr);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    DocEntities()->Add(line);
+    ASSERT_NE(BOM_AttachTemplate(line, *gamma), nullptr);
+    AttBomDlg_Refresh();  // no palette yet: nothing happens
+    AttBomDlg_Command(1);
+    qenAttBomDlgC* palette = AttBomDlg_Palette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->ChosenTemplate()->Name, "Beta");
+    AttBomDlg_Command(-1);
+    ASSERT_FALSE(palette->IsOpen());
+    gSelect->SelectEntity(line);
+    AttBomDlg_Refresh();
+    ASSERT_NE(palette->ChosenTemplate(), nullptr);
+    EXPECT_EQ(palette->ChosenTemplate()->Name, "Gamma") << "the selected part's template, while hidden";
+    gSelect->DeselectAll(1);
+}
+
+// The reset undoes a collapse where the palette stands; it reads no stored place again.
+TEST_F(BomPaletteTest, ResettingThePlacementUndoesTheCollapseWhereThePaletteStands) {
     Template("parts.txt", "Parts");
     AttBomDlg_ResetPlacement(1);  // nothing to reset yet
     AttBomDlg_Command(1);
     qenAttBomDlgC* palette = AttBomDlg_Palette();
     ASSERT_NE(palette, nullptr);
-    w32::RECT home{};
-    w32::GetWindowRect(palette->GetSysObj(), &home);
-    w32::SetWindowPos(palette->GetSysObj(), nullptr, home.left + 200, home.top + 150, 0, 0,
+    const w32::HWND window = palette->GetSysObj();
+    auto rect = [window] {
+        w32::RECT r{};
+        w32::GetWindowRect(window, &r);
+        return r;
+    };
+    w32::RECT home = rect();
+    w32::SetWindowPos(window, nullptr, home.left + 200, home.top + 150, 0, 0,
                       w32::SWP_NOSIZE | w32::SWP_NOZORDER | w32::SWP_NOACTIVATE);
-    palette->lrCollapseMode = 1;
+    const w32::RECT moved = rect();
+
+    // Moved by the user and collapsed to a strip at the left: back to its full size there.
+    palette->collapseAllowed = 1;
+    palette->lrCollapseMode = 'L';
+    ASSERT_EQ(palette->Collapse(), 1);
+    ASSERT_LT(rect().right - rect().left, moved.right - moved.left);
     AttBomDlg_ResetPlacement(1);
-    w32::RECT back{};
-    w32::GetWindowRect(palette->GetSysObj(), &back);
-    EXPECT_EQ(back.left, home.left);
-    EXPECT_EQ(back.top, home.top);
+    const w32::RECT back = rect();
+    EXPECT_EQ(back.left, moved.left) << "where the user put it, not the stored place";
+    EXPECT_EQ(back.top, moved.top);
+    EXPECT_EQ(back.right - back.left, moved.right - moved.left) << "its full width again";
+    EXPECT_EQ(palette->collapsed, 0);
     EXPECT_EQ(palette->lrCollapseMode, 0);
+    EXPECT_EQ(palette->Collapse(), 0) << "no collapse mode is left";
     EXPECT_TRUE(palette->IsOpen()) << "kept shown";
+
+    // Half off the screen: brought back inside it.
+    w32::SetWindowPos(window, nullptr, -300, -200, 0, 0, w32::SWP_NOSIZE | w32::SWP_NOZORDER | w32::SWP_NOACTIVATE);
+    AttBomDlg_ResetPlacement(1);
+    EXPECT_GE(rect().left, 0);
+    EXPECT_GE(rect().top, 0);
+
     AttBomDlg_ResetPlacement(0);
     EXPECT_FALSE(palette->IsOpen()) << "hidden";
     EXPECT_EQ(AttBomDlg_Palette(), palette);

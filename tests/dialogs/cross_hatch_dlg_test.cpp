@@ -490,6 +490,32 @@ TEST_F(CrossHatchPaletteTest, DifferingHatchesBlankWhatDiffersAndApplyRefusesIt)
     EXPECT_DOUBLE_EQ(columns->GetRotation(), 15.0);
 }
 
+// A selection change while the palette's own message box stands open leaves it as it was.
+TEST_F(CrossHatchPaletteTest, UnderItsMessageBoxThePaletteDoesNotReload) {
+    HatchClass* rows = Hatch("Rows", 0, Circle(Pt3D(0, 0, 0), 1, false));
+    HatchClass* columns = Hatch("Columns", 0, Circle(Pt3D(5, 0, 0), 1, false));
+    Dlg* palette = Open();
+    ASSERT_NE(palette, nullptr);
+    Reselect({rows, columns});
+    ASSERT_STREQ(palette->Working().name, "");
+    std::string nameUnderTheBox = "(the box did not open)";
+    bool modalUnderTheBox = false;
+    plat::DialogAnswer ok;
+    ok.whileOpen = [&] {
+        modalUnderTheBox = palette->RunsModalLoop() != 0;
+        Reselect({rows});
+        nameUnderTheBox = palette->Working().name;
+    };
+    plat::ScriptedDialogs::Instance().Script(ok);
+    PressApply();
+    ExpectBox("no pattern", 2951, 2952);
+    EXPECT_TRUE(modalUnderTheBox);
+    EXPECT_EQ(nameUnderTheBox, "") << "not reloaded under its own box";
+    EXPECT_FALSE(palette->RunsModalLoop());
+    Reselect({rows});
+    EXPECT_STREQ(palette->Working().name, "Rows") << "reloaded once the box is gone";
+}
+
 // (The enabled state of Pen > Hatch Now is pinned by PenMenuTest in test_app, which has the
 // menu bar.)
 TEST_F(CrossHatchPaletteTest, StaleSelectionItemsAreLoggedAndSkippedAndHatchNowKeepsHatches) {

@@ -11,6 +11,7 @@
 #include "base/run_state.h"
 #include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
+#include "curves/point_class.h"
 #include "surfaces/surf_regen.h"
 #include "surfaces/surface_test_support.h"
 
@@ -189,15 +190,78 @@ TEST_F(SurfRegen, AReversedSurfaceStaysReversedAfterARebuild) {
     EXPECT_NEAR(normals[0].Dot(normals[1]), -1.0, 1e-9);
 }
 
-TEST_F(SurfRegen, KindsWhoseMakersAreNotInFailCleanly) {
-    for (uint8_t kind : {uint8_t(56), uint8_t(64)}) {
-        SCOPED_TRACE(int(kind));
-        ASurfClass* s = SheetEntity(0, 0, 1);
-        s->SetSubType(kind);
-        BodyData* body = s->Body;
-        EXPECT_EQ(s->Regenerate(), 0);
-        EXPECT_EQ(s->State, ASURF_STATE_FAILED);
-        EXPECT_EQ(s->Body, body);
+TEST_F(SurfRegen, AKindWithoutItsParentsFailsCleanlyAndKeepsItsBody) {
+    ASurfClass* s = SheetEntity(0, 0, 1);
+    s->SetSubType(56);
+    BodyData* body = s->Body;
+    EXPECT_EQ(s->Regenerate(), 0);
+    EXPECT_EQ(s->State, ASURF_STATE_FAILED);
+    EXPECT_EQ(s->Body, body);
+}
+
+// A cap closes the loops of its boundary curves: flat where a flat loop lies in a plane, else a
+// filled face; its magnitudes raise the first and the second loop's cap as a dome.
+TEST_F(SurfRegen, ACapClosesItsLoopsAndRisesByItsMagnitudes) {
+    const double r = 2.0;
+    struct Case {
+        const char* what;
+        std::vector<Pt3D> saddle;  // a closed polyline when given, else circles
+        int circles;
+        double magnitudes[2];
+        int faces;
+        double top;     // the highest z of the cap
+        double bottom;  // the lowest z
+    };
+    const Case cases[] = {
+        {"a flat circle", {}, 1, {0, 0}, 1, 0, 0},
+        {"a dome of magnitude 1 over the circle", {}, 1, {1, 0}, 1, r, 0},
+        {"a hollow of magnitude -0.5", {}, 1, {-0.5, 0}, 1, 0, -0.5 * r},
+        {"two ends, each its own magnitude", {}, 2, {0.5, 0.25}, 2, 0.5 * r, 0},
+        {"a loop out of any plane, filled", {Pt3D(0, 0, 0), Pt3D(4, 0, 1), Pt3D(4, 4, 0), Pt3D(0, 4, 1)}, 0,
+         {0, 0}, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<EntData*> parents;
+        if (!c.saddle.empty())
+            parents.push_back(Keep(ClosedPolyline(c.saddle)));
+        for (int i = 0; i < c.circles; ++i)
+            parents.push_back(Keep(Circle(10.0 * i, 0, r)));
+        ASurfClass* cap = Surface(64, LINK_COONS_SURF, parents);
+        cap->Dimension[0] = c.magnitudes[0];
+        cap->Dimension[1] = c.magnitudes[1];
+        ASSERT_EQ(cap->Regenerate(), 1);
+        EXPECT_EQ(Faces(cap), c.faces);
+        Pt3D low, high;
+        ASSERT_EQ(KernelBodyBox(GEI_GetEntity(cap), &low, &high), 1);
+        EXPECT_NEAR(high.z, c.top, 0.05 * r);
+        EXPECT_NEAR(low.z, c.bottom, 0.05 * r);
+        if (c.circles == 1 && c.magnitudes[0] == 0)
+            EXPECT_NEAR(AreaOf(cap), 3.14159265358979 * r * r, 1e-3) << "the flat disk";
+    }
+}
+
+TEST_F(SurfRegen, ACapOfAnOpenOrCrowdedBoundaryFailsAndKeepsItsBody) {
+    const Pt3D kPointAt(5, 0, 0);
+    std::vector<std::unique_ptr<LineClass>> sides = SquareSides(0, 0, 2);
+    struct Case {
+        const char* what;
+        std::vector<EntData*> parents;
+    };
+    const std::vector<Case> cases = {
+        {"three sides of a square", {Keep(std::move(sides[0])), Keep(std::move(sides[1])), Keep(std::move(sides[2]))}},
+        {"three ends", {Keep(Circle(0, 0, 1)), Keep(Circle(5, 0, 1)), Keep(Circle(10, 0, 1))}},
+        {"a point among the curves", {Keep(Circle(0, 0, 1)), Keep(std::unique_ptr<PointClass>(PointClass::PointClassAt(&kPointAt)))}},
+        {"no boundary", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASurfClass* cap = Surface(64, LINK_COONS_SURF, c.parents);
+        BodyData* before = SquareSheet(0, 0, 1);
+        GEI_SetEntity(cap, before, 0);
+        EXPECT_EQ(cap->Regenerate(), 0);
+        EXPECT_EQ(cap->State, ASURF_STATE_FAILED);
+        EXPECT_EQ(GEI_GetEntity(cap), before) << "the last body is kept";
     }
 }
 

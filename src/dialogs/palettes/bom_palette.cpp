@@ -387,7 +387,8 @@ void qenAttBomDlgC::HandleItem(int32_t id, qenEvent* event) {
 qenAttBomDlgC* AttBomDlg_Palette() { return gPalette; }
 
 void AttBomDlg_Refresh() {
-    if (gPalette && gPalette->IsOpen() && gDocument)
+    // Shown or hidden, the palette follows the selection.
+    if (gPalette && gDocument)
         gPalette->FollowSelection();
 }
 
@@ -396,7 +397,7 @@ void AttBomDlg_ResetPlacement(int16_t keep) {
         return;
     gPalette->lrCollapseMode = 0;
     gPalette->tbCollapseMode = 0;
-    gPalette->LoadPlacement(0x10000000u, nullptr);
+    gPalette->ApplyPendingPlacement();
     if (keep)
         gPalette->KeepOnScreen();
     else

@@ -59,11 +59,12 @@ private:
 // -2 shows the palette when it is hidden and hides it when shown, 1 shows it (made when
 // missing), -1 hides it, 0 destroys it.
 void AttBomDlg_Command(int16_t code);
-// Follows the selection while the palette is shown.
+// Follows the selection, shown or hidden; nothing while the palette does not exist.
 void AttBomDlg_Refresh();
-// Puts the palette back at its stored place (collapse undone): keep 1 keeps it on the screen
-// (the Window menu's Reset Palette Positions), 0 hides it (the preferences clearing the saved
-// positions). Nothing while the palette does not exist.
+// Undoes the palette's collapse (its collapse modes cleared, a collapsed palette back at its
+// full rectangle) where it stands: keep 1 keeps it on the screen (the Window menu's Reset
+// Palette Positions), 0 hides it (the preferences clearing the saved positions). Nothing while
+// the palette does not exist.
 void AttBomDlg_ResetPlacement(int16_t keep);
 // The palette while it exists (tests).
 qenAttBomDlgC* AttBomDlg_Palette();

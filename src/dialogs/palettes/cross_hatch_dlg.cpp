@@ -362,7 +362,8 @@ void qenCrossHatchDlgC::LoadFromSelection(SelectSet* selection) {
         w32::SetWindowTextA(GetSysObj(), Text(kTitleNoLibrary));
         return;
     }
-    if (!IsOpen())
+    // Hidden, or under a modal loop of its own (one of its message boxes), it stays as it is.
+    if (!IsOpen() || RunsModalLoop())
         return;
     bool anyHatch = false, anyBoundary = false;
     bool namesDiffer = false, scalesDiffer = false, rotationsDiffer = false;

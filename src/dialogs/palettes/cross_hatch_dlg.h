@@ -37,7 +37,8 @@ public:
     ~qenCrossHatchDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
 
-    // Reloads the pattern, scale, rotation and mode from the selected hatches and boundaries.
+    // Reloads the pattern, scale, rotation and mode from the selected hatches and boundaries;
+    // nothing while the palette is hidden or runs a modal loop (one of its message boxes).
     void LoadFromSelection(SelectSet* selection);
     // Paints the preview rectangle into the drawing target (the palette's paint).
     void DrawPreview();

@@ -15,6 +15,7 @@
 #include "dialogs/render/render_library_dlg.h"
 #include "dialogs/render/render_material_dlg.h"
 #include "document/document.h"
+#include "document/entity_defaults.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "document/selection/select_set.h"
@@ -69,51 +70,27 @@ void AfterDrop() {
     SelectDrawWindow(ActiveWindow(), 0);
 }
 
-// The decal on the face under the cursor: the face id and fractions where the ray from the eye
-// meets it, the face point and normal there and the face's curvatures.
-bool FacePlacement(qenRenderDecal* decal, EntData* carrier, const Pt3D& cursor, Pt3D* point, Pt3D* normal,
-                   double* k1, double* k2) {
+// The decal on the face the drafting assistant snapped to: the face id and the fractions of
+// its parameter box in the decal, the face point and normal there, and the face's curvatures
+// when the decal wraps.
+bool FacePlacement(qenRenderDecal* decal, EntData* carrier, Pt3D* point, Pt3D* normal, double* k1, double* k2) {
+    DraftFaceSnap snap;
+    if (!DraftAsst::GetFaceSnap(&snap) || snap.entity != carrier)
+        return false;
     const DecalHost& host = RENDER_DecalHost();
     EntData* target = host.TargetOf(carrier, 1);
-    if (!target || !gCurrentView)
+    double u = 0.0, v = 0.0;
+    if (!target || !host.FaceFractions(target, snap.faceId, snap.u, snap.v, &u, &v))
         return false;
-    // The line of sight through the cursor point, cast from both ends: the hit nearer to the
-    // eye is the face the pointer is over.
-    Pt3D sight = gCurrentView->viewNorm;
-    sight.Normalize();
-    const double reach = std::max(1.0, host.ModelDiagonal()) * 10.0;
-    Pt3D hit;
-    int32_t face = -1;
-    double u = 0, v = 0;
-    bool found = false;
-    for (double side : {1.0, -1.0}) {
-        const Pt3D along = sight * side;
-        Pt3D at;
-        int32_t f = -1;
-        double fu = 0, fv = 0;
-        if (!host.RayPick(target, 1, cursor + along * reach, Pt3D(-along.x, -along.y, -along.z), 0.001, &at, &f, &fu,
-                          &fv) ||
-            f < 0)
-            continue;
-        if (!found || DraftAsst::IsNearerToEye(at, hit)) {
-            hit = at;
-            face = f;
-            u = fu;
-            v = fv;
-            found = true;
-        }
-    }
-    if (!found)
-        return false;
-    if (!host.EvalFace(target, face, u, v, point, normal))
-        return false;
+    *point = snap.point;
+    *normal = snap.normal;
     DecalPlacement& place = decal->Placement();
-    place.faceId = face;
+    place.faceId = snap.faceId;
     place.u = u;
     place.v = v;
     *k1 = *k2 = 0.0;
     if (place.autoWrap)
-        host.FaceCurvatures(target, face, u, v, k1, k2);
+        host.FaceCurvatures(target, snap.faceId, u, v, k1, k2);
     return true;
 }
 
@@ -147,6 +124,9 @@ void RenderLibrary_DecalDragCallback(InputEvent* event, Pt3D* point, int16_t cod
         event->ownedEntity = decal;
         created = true;
     }
+    // While it follows the cursor the decal is drawn with a black pen.
+    if (code == 1 && decal)
+        decal->SetPen(RGB8{0, 0, 0});
     if ((code == 3 || code == 4) && decal) {
         if (decal->HasPoints())
             decal->Draw(-2);
@@ -156,6 +136,8 @@ void RenderLibrary_DecalDragCallback(InputEvent* event, Pt3D* point, int16_t cod
             delete decal;
             return;
         }
+        const RGB8 pen = gEntityDefaults.pen.GetColor();
+        decal->SetPenRecord(&pen);
         UndoList* undo = DocUndo();
         const bool opened = undo && undo->InitList(UndoName(spec).c_str(), 1);
         LinkMgr::AddLink(carrier, decal, LINK_RENDER_DECAL, 0, 1);
@@ -172,7 +154,7 @@ void RenderLibrary_DecalDragCallback(InputEvent* event, Pt3D* point, int16_t cod
     }
     if (!decal || code != 1)
         return;
-    // Follows the cursor: on the face under it, else on the work plane.
+    // Follows the cursor: on the face the assistant snapped to, else on the work plane.
     Pt3D at = point ? *point : Pt3D(), normal(0, 0, 1);
     if (gWorkPlane)
         gWorkPlane->GetNormal(&normal);
@@ -180,7 +162,7 @@ void RenderLibrary_DecalDragCallback(InputEvent* event, Pt3D* point, int16_t cod
     if (decal->HasPoints() && !created)
         decal->Draw(-2);
     const bool onFace = event->highlightedEntity &&
-                        FacePlacement(decal, event->highlightedEntity, at, &at, &normal, &k1, &k2);
+                        FacePlacement(decal, event->highlightedEntity, &at, &normal, &k1, &k2);
     if (!onFace)
         decal->Placement().faceId = -1;
     const double size = decal->HasPoints() ? Distance(decal->Pts[0], decal->Pts[1]) : 1.0;

@@ -150,6 +150,8 @@ int ScriptedDialogs::MessageBox(w32::HWND, const std::string& text, const std::s
     DialogAnswer a;
     if (!Take(q, a))
         return MessageBoxCancelAnswer(type);
+    if (a.whileOpen)
+        a.whileOpen();
     return a.ok ? a.button : MessageBoxCancelAnswer(type);
 }
 

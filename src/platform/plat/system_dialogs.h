@@ -131,6 +131,8 @@ struct DialogAnswer {
     // The modifier keys (kModShift ...) the user still holds as the dialog closes; keys let
     // go in the dialog never reach the program's windows, as with the real dialogs.
     unsigned heldModifiers = 0;
+    // Run while the message box it answers stands open (what the program does meanwhile).
+    std::function<void()> whileOpen;
 };
 
 // The headless dialogs: answers come from a queue in order; every question is recorded. A

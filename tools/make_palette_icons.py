@@ -45,6 +45,7 @@ class Picture:
         self.line(x0, y1, x0, y0, colour)
 
     def fill(self, x0, y0, x1, y1, colour=INK):
+        x0, y0, x1, y1 = (int(round(v)) for v in (x0, y0, x1, y1))
         for y in range(y0, y1 + 1):
             for x in range(x0, x1 + 1):
                 self.set(x, y, colour)
@@ -191,6 +192,23 @@ def cube(p, hidden=False, dimmed=False, shaded=False):
         p.line(*front[3], *back[3], (140, 140, 150) if dimmed else INK)
 
 
+def deep_select(p):  # a block whose front face is picked, and the pointer beside it
+    p.fill(3, 11, 12, 20, (235, 170, 170))
+    front = [(2, 10), (13, 10), (13, 21), (2, 21)]
+    back = [(x + 5, y - 5) for x, y in front]
+    for k in range(4):
+        p.line(*front[k], *front[(k + 1) % 4], ACCENT)
+    p.line(*back[0], *back[1])
+    p.line(*back[1], *back[2])
+    p.line(*front[0], *back[0])
+    p.line(*front[1], *back[1])
+    p.line(*front[2], *back[2])
+    for i in range(9):
+        p.line(20, 8 + i, 20 + i * 0.6, 8 + i)
+    p.line(23, 14, 26, 20)
+    p.line(24, 14, 27, 20)
+
+
 def perspective(p):
     p.line(4, 5, 26, 9)
     p.line(4, 19, 26, 15)
@@ -202,7 +220,7 @@ def perspective(p):
 
 ICONS = {
     # The Tools palette.
-    129: select, 400: line, 506: arc, 501: circle, 600: ellipse, 1400: polygon, 705: spline,
+    129: select, 130: deep_select, 400: line, 506: arc, 501: circle, 600: ellipse, 1400: polygon, 705: spline,
     300: text, 224: dimension, 1300: fillet, 207: trim, 1800: curve_utils, 1500: xforms,
     # The view palette.
     192: zoom, 190: pan, 191: dyn_zoom, 194: rotate,
@@ -290,10 +308,18 @@ def utils(p):  # two overlapping solids
     p.box(11, 5, 24, 14)
 
 
-def face_opts(p):  # a face lifted off a block
-    cube(p)
-    p.line(12, 2, 18, 2, ACCENT)
-    p.line(15, 2, 15, 7, ACCENT)
+def face_opts(p):  # the top face of a block lifted off it
+    front = [(6, 12), (18, 12), (18, 21), (6, 21)]
+    for k in range(4):
+        p.line(*front[k], *front[(k + 1) % 4])
+    p.line(18, 12, 24, 8)
+    p.line(24, 8, 24, 17)
+    p.line(24, 17, 18, 21)
+    top = [(6, 7), (18, 7), (24, 3), (12, 3)]
+    p.fill(9, 4, 20, 6, (230, 190, 190))
+    for k in range(4):
+        p.line(*top[k], *top[(k + 1) % 4], ACCENT)
+    p.line(15, 9, 15, 11, ACCENT)
 
 
 def block_method(marks):
@@ -396,8 +422,8 @@ ICONS.update({13140: thicken, 13141: loft, 13142: rib, 13143: lip,
 
 
 def variant(draw, n):
-    """The family's drawing with n small marks along the top left: the tools of one pop-out
-    until each has a drawing of its own."""
+    """The family's drawing with n small marks along the top left (the feature tree's rows of
+    one family)."""
     def drawn(p):
         draw(p)
         for k in range(n):
@@ -428,25 +454,7 @@ def point(p):
     p.line(15, 8, 15, 16)
 
 
-# The tools of the pop-outs: each family's drawing, told apart by its marks.
-POP_OUTS = [
-    (select, [11023]),
-    (line, [127, 401, 402]),
-    (point, [147, 148, 149, 204]),
-    (circle, [7000, 7001, 7002, 7003]),
-    (arc, [7004, 7005, 7006]),
-    (ellipse, [8000, 8001, 8002, 8003, 603, 604, 605]),
-    (spline, [706, 221, 294, 707, 701, 702, 703, 255, 293]),
-    (fillet, [1301, 1302, 1303]),
-    (curve_utils, [212, 213, 1608, 215]),
-    (trim, [208, 209, 210, 211, 1601, 142]),
-    (xforms, [1451, 1501, 222, 1503, 1454, 1453, 1553, 990, 991, 291]),
-    (text, [301, 302, 323]),
-    (dimension, [1200, 1201, 1202, 1127, 1208, 1209, 1210, 1211, 1206, 1205, 550, 295, 225]),
-    (polygon, [9000, 9001, 9002, 910, 9003, 9004]),
-    (symbol, [158, 159]),
-    (light, [1232, 1231, 1230, 1233, 1234, 1235, 1236]),
-]
+# The tools of the pop-outs have drawings of their own (make_popout_icons.py).
 # The XForm commands' mode buttons on the message line: objects, and faces of one solid.
 ICONS.update({989: lambda p: cube(p), 988: face_opts})
 
@@ -498,9 +506,6 @@ def insert(p):  # a peg going into a hole
 
 
 ICONS.update({216: mate, 217: align, 218: connection, 219: insert})
-for family, icons in POP_OUTS:
-    for n, icon in enumerate(icons):
-        ICONS.setdefault(icon, variant(family, n + 1))
 
 
 def bmp(p):

@@ -251,6 +251,18 @@ def trim(p):  # a sheet cut by a curve, the cut-off part dotted away
         p.set(27, y)
 
 
+def cut(p):  # a sheet cut in two by a plane standing across it
+    p.line(3, 19, 9, 8)
+    p.line(9, 8, 27, 8)
+    p.line(3, 19, 13, 19)
+    p.line(17, 19, 21, 19)
+    p.line(21, 19, 27, 8)
+    p.line(15, 3, 11, 22, ACCENT)
+    p.line(19, 3, 15, 22, ACCENT)
+    p.line(15, 3, 19, 3, ACCENT)
+    p.line(11, 22, 15, 22, ACCENT)
+
+
 def silhouette(p):  # a round body with its outline as seen drawn in accent
     p.arc(15, 12, 9, 9, 0, 360, ACCENT)
     p.arc(15, 12, 9, 3, 180, 360)
@@ -313,7 +325,7 @@ SURFACE_ICONS = {900: patch, 904: net, 1700: features, 226: local,
                  5039: profiles_only, 5040: profiles_guides,
                  899: offset, 187: blend, 138: draft, 161: fillet, 5400: tangent_cover,
                  1701: project, 1702: surf_surf, 1703: curve_surf, 1705: boolean_2d, 898: join,
-                 1706: trim, 327: silhouette, 5600: add_knot, 5601: elevate, 5602: rebuild,
+                 1706: trim, 1707: cut, 327: silhouette, 5600: add_knot, 5601: elevate, 5602: rebuild,
                  5603: untrim, 5604: match}
 
 

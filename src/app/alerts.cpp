@@ -66,10 +66,11 @@ bool ALERT_ConfirmLayerDelete() {
 }
 
 void ALERT_AskSaveChanges(int16_t* answer, const char* name) {
-    std::string text = Text(kTextSaveChanges) + " " + (name ? name : "");
+    // The name stands in quotes, so that "Untitled" reads as the document's name.
+    std::string text = Text(kTextSaveChanges) + " \"" + (name ? name : "");
     if (text.size() > kAskSaveTextChars)
         text.resize(kAskSaveTextChars);
-    text += "?";
+    text += "\"?";
     const char* product = ProductTable::Current().GetName(nullptr, 0);
     const int16_t result =
         ThreeWay(Box(text, product ? product : "", plat::kMbYesNoCancel, kQuestionIcon));

@@ -19,11 +19,13 @@
 #include "dialogs/general/shortcut_mgr_dlg.h"
 #include "display/draw_window_ops.h"
 #include "document/document.h"
+#include "document/ent_list.h"
 #include "document/links/history_flatten.h"
 #include "drafting/page_setup_record.h"
 #include "files/doc_save.h"
 #include "files/drm/drm_file.h"
 #include "files/open_dispatcher.h"
+#include "drafting/pict_images.h"
 #include "links/c3d_part_file.h"
 #include "links/catalog_library.h"
 #include "links/iges_batch.h"
@@ -136,13 +138,14 @@ void FileNew() {
     PopUp_PostCommand(100, 0);
 }
 
-// The kinds File > Open reads beside native documents: surface grids, plain text files and
-// DXF and DWG drawings by their extension, older Dorrin 3D files by their header.
+// The kinds File > Open reads beside native documents: surface grids, plain text files,
+// DXF and DWG drawings and pictures by their extension, older Dorrin 3D files by their header.
 constexpr int32_t kSurfaceGridKind = 44;
 constexpr int32_t kPlainTextKind = 43;
 constexpr int32_t kDxfKind = 3;
 constexpr int32_t kDwgKind = 18;
 constexpr int32_t kOlder3DKind = 16;
+constexpr int32_t kPictureKind = 8;  // the open dispatcher places a picture where clicked
 
 int32_t KindOfChosenFile(const FileSpec& spec) {
     if (DrmFile_Check(spec, nullptr))
@@ -153,12 +156,18 @@ int32_t KindOfChosenFile(const FileSpec& spec) {
         dot == std::string::npos ? 0 : FILE_GetKindByExtension(name.substr(dot + 1).c_str());
     if (kind == kSurfaceGridKind || kind == kPlainTextKind || kind == kDxfKind || kind == kDwgKind)
         return kind;
+    if (PICT_FormatFromExtension(spec.name) >= 0)
+        return kPictureKind;
     return kNativeDocument;
 }
 
 void OpenSpec(FileSpec* spec, int16_t mode) {
-    // The open asks about the document only when it replaces it.
-    FILE_OpenOrImport(spec, KindOfChosenFile(*spec), mode);
+    // The open asks about the document only when it replaces it. A picture goes into the open
+    // document, where it is placed.
+    const int32_t kind = KindOfChosenFile(*spec);
+    if (kind == kPictureKind && DocEntities())
+        mode = kOpenModeMerge;
+    FILE_OpenOrImport(spec, kind, mode);
     if (gAppContext)
         UpdateWindowTitle(gAppContext->activeWindow);
 }

@@ -74,14 +74,16 @@ void Menu_GetItemTextOverride(const IniFile& file, const char* section, const ch
 
 qenMenu* Menu_Build142() {
     qenMenu* menu = Menu_NewMenu(kHelpMenu, 1834);
+    bool pendingSeparator = false;
+    int32_t n = 0;
     const std::string path = HelpMenu_IniPath();
     std::error_code ec;
     if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
         IniFile file(path, false);
-        int32_t n = 0;
         for (const HelpMenuEntry& entry : HelpMenu_Entries()) {
             if (entry.separator) {
-                menu->AppendSeparator();
+                // Between items only: the menu never starts with a line, nor shows two.
+                pendingSeparator = n > 0;
                 continue;
             }
             if (n >= kMaxHelpKeys) {
@@ -91,12 +93,17 @@ qenMenu* Menu_Build142() {
                 break;
             }
             ++n;
+            if (pendingSeparator)
+                menu->AppendSeparator();
+            pendingSeparator = false;
             char text[kHelpTextSize];
             Menu_GetItemTextOverride(file, "MenuText", entry.key.c_str(), "", text, sizeof text);
             menu->AppendItem(Menu_NewItem(kHelpMenu, n, text));
         }
     }
-    menu->AppendSeparator();
+    // The About item is set apart from the Help.ini items, when there are any.
+    if (n > 0)
+        menu->AppendSeparator();
     Menu_AppendTextItem(menu, kAboutItem, 1837);
     return menu;
 }

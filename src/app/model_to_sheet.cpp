@@ -19,6 +19,8 @@
 #include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_sheet.h"
+#include "drafting/page_setup_record.h"
+#include "drafting/printer_info.h"
 #include "drafting/sheet_setup.h"
 #include "files/drawing_view_sheet.h"
 #include "files/title_block_merge.h"
@@ -138,6 +140,30 @@ public:
     void SelectLayer(uint16_t /*layer*/, int16_t /*kind*/) override { DELayerMgr_Refresh(0); }
 };
 
+// The title block is a named sheet (its layout file is named after a size of DrawSize.ini, "A3
+// Landscape.zd"): the window's page set-up takes that sheet, its corner at the title block's
+// (the model origin) and at the sheet's scale, so that the sheet is its size exactly on the
+// screen's page frame, in print and in the PDF export. A layout of another name keeps the page
+// set-up as it was.
+void TakeSheetSize(const SheetSetup& setup, double scale) {
+    std::string name = setup.layoutName;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    double width = 0, height = 0;
+    int16_t code = 1;
+    bool metric = false;
+    if (!gCurrentPageSetup || !DrawSize_NamedInInches(name, &width, &height, &code, &metric))
+        return;
+    WindowPageSetup& page = *gCurrentPageSetup;
+    page.layoutMode = 1;  // a drawing size
+    page.factor = code;
+    page.SetSheetWidth(width);
+    page.SetSheetHeight(height);
+    page.SetScale(scale);
+    page.origin = Pt3D(0, 0, 0);
+}
+
 }  // namespace
 
 SheetLayerPage& ModelToSheet_LayerPage() {
@@ -183,6 +209,8 @@ DrawingSheetResult DrawingSheet_Build(SheetSetup* setup, EntData* lastOld) {
     if (!TitleBlock_IsPlainName(setup->layoutName))
         return DrawingSheetResult::BadName;
     int32_t count = 1;
+    // The wizard's scale, which the contents' scaling then spends.
+    const double sheetScale = setup->scale > 0 ? setup->scale : 1.0;
     Progress(kTextProgress, std::string(), 5, 0);
     UndoList* undo = DocUndo();
     const bool undoOpen = undo && undo->InitList(Menu_Text(kTextUndo).c_str(), 1);
@@ -201,6 +229,7 @@ DrawingSheetResult DrawingSheet_Build(SheetSetup* setup, EntData* lastOld) {
             Undo_DoUndo(0);
         return result;
     }
+    TakeSheetSize(*setup, sheetScale);
     NotifyDocumentChange(kLayerChangeKind, 1);
     DELayerMgr_Refresh(0);
     ActivateSavedView(1, kSheetViewSubtype, nullptr);

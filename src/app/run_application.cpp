@@ -69,6 +69,8 @@
 #include "dialogs/render/skip_textures_dlg.h"
 #include "dialogs/general/password_dlg.h"
 #include "display/layer_listing.h"
+#include "display/picture_place.h"
+#include "entities/text_class.h"
 #include "dialogs/palettes/snap_filters_dlg.h"
 #include "dialogs/general/splash.h"
 #include "dialogs/palettes/bom_palette.h"
@@ -271,6 +273,7 @@ public:
         commandsBefore_ = Menu_InstallCommands(&App_MenuCommands());
         keysBefore_ = EVT_InstallKeyActions(&App_ToolKeyActions());
         inputDisplayBefore_ = Input_InstallDisplay(&Display_ForInput());
+        entryBarBefore_ = EntryBar_InstallListener(&EntEditDlg_EntryBarListener());
         paletteRoutesBefore_ = PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
         assistantBefore_ = DraftAsst_InstallListener(&SnapFilters_Listener());
         EquationDlg_InstallTableMaker();
@@ -295,6 +298,8 @@ public:
         dimensionListsBefore_ = DIM_InstallMenuLists(&App_DimensionMenuLists());
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
         outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
+        outlineConverterBefore_ = TextClass::InstallOutlineConverter(&ConvertType_TextToOutlines);
+        pictureReaderBefore_ = FILE_SetKindReader(kPictureHandler, &PICT_PlacePictureReader);
         sectionCapsBefore_ = Surf_InstallSectionCapFill(&Solids_SectionCapFill());
         viewContentBefore_ = DrawingView_InstallContent(&Solids_DrawingViewContent());
         viewEditingBefore_ = DrawingView_InstallEditing(&Select_DrawingViewEditing());
@@ -391,6 +396,8 @@ public:
         DrawingView_InstallEditing(viewEditingBefore_);
         Surf_InstallIgesFileReader(igesReaderBefore_);
         Text_InstallOutlineCurves(outlineCurvesBefore_);
+        TextClass::InstallOutlineConverter(outlineConverterBefore_);
+        FILE_SetKindReader(kPictureHandler, pictureReaderBefore_);
         Text_InstallMetrics(textMetricsBefore_);
         DIM_InstallMenuLists(dimensionListsBefore_);
         MenuStates_InstallDimension(dimensionStatesBefore_);
@@ -414,6 +421,7 @@ public:
         EquationTable_InstallMaker(nullptr);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
         Input_InstallDisplay(inputDisplayBefore_);
+        EntryBar_InstallListener(entryBarBefore_);
         EVT_InstallKeyActions(keysBefore_);
         Menu_InstallCommands(commandsBefore_);
         InputSet_InstallPrompts(promptsBefore_);
@@ -451,6 +459,7 @@ private:
     MenuCommands* commandsBefore_ = nullptr;
     ToolKeyActions* keysBefore_ = nullptr;
     InputDisplay* inputDisplayBefore_ = nullptr;
+    EntryBarListener* entryBarBefore_ = nullptr;
     LayerListing* layerListingBefore_ = nullptr;
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
@@ -501,6 +510,10 @@ private:
     LayerQuestion* layerQuestionBefore_ = nullptr;
     TextMetrics* textMetricsBefore_ = nullptr;
     TextOutlineCurves* outlineCurvesBefore_ = nullptr;
+    TextClass::OutlineConverter outlineConverterBefore_ = nullptr;
+    // The open dispatcher's handler of pictures.
+    static constexpr int16_t kPictureHandler = 3;
+    FileKindReader pictureReaderBefore_ = nullptr;
     SectionCapFill* sectionCapsBefore_ = nullptr;
     const DrawingViewContent* viewContentBefore_ = nullptr;
     DrawingViewEditing* viewEditingBefore_ = nullptr;

@@ -270,7 +270,13 @@ void FILE_ResolvePath(std::string& outPath, int16_t folderId, const std::string&
         }
     }
     candidates.push_back(localized ? treeLocalized : tree);
-    FILE_EnsureFolders(candidates);
+    // The program tree is the installation: a layered folder has the user's folder to write
+    // in, so only the data roots' folders are made; the tree's is made only when it is the
+    // folder's one place.
+    if (candidates.size() > 1)
+        FILE_EnsureFolders(std::vector<std::string>(candidates.begin(), candidates.end() - 1));
+    else
+        FILE_EnsureFolders(candidates);
 
     std::string target = (userFile ? candidates.front() : candidates.back()) + name;
     if (ExistingFile(target, found)) {

@@ -101,7 +101,14 @@ std::shared_ptr<_qenMultiFolder> FILE_MakeFolderObject(const FolderDesc& desc) {
         it->second.reset();  // handles still holding it keep it alive
     }
     const std::vector<std::string> list = FILE_FolderSearchList(desc);
-    FILE_EnsureFolders(list);
+    // Folders are made in the data roots only: the program tree is the installation, which is
+    // read and never written (a missing folder there lists nothing).
+    std::vector<std::string> made;
+    const std::string tree = _QueryAppFolderPath(desc.folderId);
+    for (const std::string& folder : list)
+        if (!FILE_IsLayeredFolder(desc.folderId) || tree.empty() || folder.rfind(tree, 0) != 0)
+            made.push_back(folder);
+    FILE_EnsureFolders(made);
     auto folder = std::make_shared<_qenMultiFolder>(list, desc.pattern, desc.mode);
     if (gFolderCaching) {
         gFolderCache[key] = folder;

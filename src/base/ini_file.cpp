@@ -257,6 +257,23 @@ IniFile::~IniFile() {
     delete m_doc;
 }
 
+bool IniFile::WriteNow() {
+    if (!m_doc->m_modified)
+        return true;
+    if (m_doc->m_fn.empty() || m_doc->m_readIncomplete)
+        return false;
+    try {
+        IniWriter writer(m_doc->m_fn);
+        m_doc->m_doc.Write(writer);
+    } catch (const Ini::ini_error&) {
+        return false;  // the writer's Error record is the trace
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_doc->m_modified = false;
+    return true;
+}
+
 // ---- IniFile: helpers --------------------------------------------------------------------------
 
 void IniFile::MarkModified() {

@@ -20,7 +20,7 @@ struct IniFileDocument {
     IniDocument m_doc;
     std::string m_fn;         // the name under which the first handle opened the file
     int32_t m_useCount = 1;   // open handles on this document
-    bool m_modified = false;  // set by any change through a writable handle, never cleared
+    bool m_modified = false;  // set by any change through a writable handle; cleared by WriteNow
     // Reading stopped at a syntax error (or a read error): the document lacks the rest of the
     // file, so it is never written back, whatever changes it gets.
     bool m_readIncomplete = false;
@@ -75,6 +75,11 @@ public:
 
     const std::string& GetFileName() const { return m_doc->m_fn; }
     bool IsWritable() const { return m_writable; }
+    // Writes the shared document back now when it changed, so that the caller can tell the user
+    // when the file cannot be written; true when written or unchanged, false (the file on disk
+    // untouched, the reason logged) when the write failed or the file's read had stopped at an
+    // error. A later close writes again only after further changes.
+    bool WriteNow();
     // The shared document (for tests and diagnostics).
     const IniFileDocument& SharedDocument() const { return *m_doc; }
 

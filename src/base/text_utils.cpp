@@ -160,6 +160,12 @@ char* FormatNumber(double value, char* buffer, int16_t capacity, int16_t trimZer
                 --n;
             text.resize(n);
         }
+        // A value that shows as zero shows no sign: -1e-17 and -0.0 read 0.0, not -0.0.
+        if (text.find_first_of("123456789") == std::string::npos) {
+            const size_t minus = text.find('-');
+            if (minus != std::string::npos)
+                text.erase(minus, 1);
+        }
     }
     DropLeadingBlanks(text);
     if (text.size() > static_cast<size_t>(cap - 1))

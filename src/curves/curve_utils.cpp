@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/qen_list.h"
 #include "curves/circles/circle_class.h"
@@ -12,6 +13,7 @@
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"
 #include "curves/splines/spline_class.h"
+#include "drafting/poly_class.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -270,8 +272,14 @@ int16_t AreCurvesCoplanar(qenList* curves, int16_t highlight) {
         return 0;
     int16_t result = 1;
     EntData* last = nullptr;
+    // Polygons lie in their own plane: they take part with that plane and their first point.
+    std::vector<PolyClass*> polygons;
     for (int32_t i = 0; i < curves->GetCount(); ++i) {
         auto* e = static_cast<EntData*>(curves->GetItem(i));
+        if (auto* polygon = dynamic_cast<PolyClass*>(e); polygon && polygon->NumDefPts > 0) {
+            polygons.push_back(polygon);
+            continue;
+        }
         if (AsCurve(e) == nullptr)
             continue;
         last = e;
@@ -282,9 +290,25 @@ int16_t AreCurvesCoplanar(qenList* curves, int16_t highlight) {
         }
     }
     Pt3D n;
-    if (!result || last == nullptr || !CurveList_GetPlaneNormal(curves, &n) || !n.Normalize())
+    if (!result || (last == nullptr && polygons.empty()) || !CurveList_GetPlaneNormal(curves, &n) ||
+        !n.Normalize())
         return 0;
-    const Pt3D origin = PointAt(AsCurve(last), 0.5);
+    Pt3D origin;
+    if (last != nullptr)
+        origin = PointAt(AsCurve(last), 0.5);
+    else
+        polygons.front()->GetPts(&origin, 0);
+    for (PolyClass* polygon : polygons) {
+        Pt3D own, corner;
+        polygon->GetNormal(&own);
+        polygon->GetPts(&corner, 0);
+        if (!own.Normalize() || std::fabs(own.Dot(n)) < kStraightCos ||
+            std::fabs(n.Dot(corner - origin)) > kCoplanarTol) {
+            if (highlight)
+                HighlightCurve(polygon);
+            result = 0;
+        }
+    }
     for (int32_t i = 0; i < curves->GetCount(); ++i) {
         CurveClass* c = AsCurve(static_cast<EntData*>(curves->GetItem(i)));
         if (c == nullptr)

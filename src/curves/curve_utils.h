@@ -94,8 +94,9 @@ void HighlightCurve(EntData* curve);
 // have extents).
 int16_t CurvesOverlap(EntData* a, EntData* b);
 // 1 when every curve of the list is planar and all lie within kCoplanarTol of the common plane
-// (the list's normal through the middle of its last curve); with highlight each curve that
-// fails is drawn highlighted.
+// (the list's normal through the middle of its last curve); a polygon of the list lies in its
+// own plane, which must be that one. With highlight each entity that fails is drawn
+// highlighted.
 int16_t AreCurvesCoplanar(qenList* curves, int16_t highlight);
 // 1 when two curves of the list overlap: at the first pair without draw; with draw every curve
 // found overlapping an earlier one is drawn highlighted.

@@ -64,7 +64,7 @@ constexpr ZeroBox kZeroBoxes[] = {
 
 qenDimensionStdDlgC::qenDimensionStdDlgC(const DimStdDef* record, uint32_t flags, uint32_t style,
                                          DimStandardsWatcher* watcher)
-    : qenDialog(kIdDialog, Menu_Text(kTextTitle).c_str(), Rect16{0, 0, 339, 298}, style, flags,
+    : qenDialog(kIdDialog, Menu_Text(kTextTitle).c_str(), Rect16{0, 0, 339, 316}, style, flags,
                 "Standards Settings"),
       watcher_(watcher) {
     if (record)
@@ -110,12 +110,13 @@ qenDimensionStdDlgC::qenDimensionStdDlgC(const DimStdDef* record, uint32_t flags
     tolSize->SetPrecision(1, 255);
     AddControl(tolSize);
     text(-1, 0, "%", Rect16{153, 262, 166, 278});
+    // The buttons below the tolerance size's row, which they covered.
     AddControl(new qenPushBtnControl(this, kSaveAs, 0, Menu_Text(kTextSaveAs).c_str(),
-                                     Rect16{178, 270, 254, 292}));
+                                     Rect16{178, 288, 254, 310}));
     AddControl(new qenPushBtnControl(this, kSave, 0x1, Menu_Text(kTextSave).c_str(),
-                                     Rect16{258, 270, 333, 292}));
+                                     Rect16{258, 288, 333, 310}));
     AddControl(new qenPushBtnControl(this, kIdCancel, 0, Menu_Text(kTextCancel).c_str(),
-                                     Rect16{8, 270, 84, 292}));
+                                     Rect16{8, 288, 84, 310}));
     AddControl(new qenPushBtnControl(this, kDelete, 0, Menu_Text(kTextDelete).c_str(),
                                      Rect16{250, 6, 333, 28}));
 }

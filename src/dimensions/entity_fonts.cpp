@@ -4,6 +4,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/ent_data.h"
 #include "entities/text_class.h"
+#include "renderdata/render_decal.h"
 
 bool GetFontOfEntity(int32_t type, int32_t subtype, EntData* entity, int16_t* font) {
     if (entity == nullptr || entity->IsType(0) != type ||
@@ -20,6 +21,11 @@ bool GetFontOfEntity(int32_t type, int32_t subtype, EntData* entity, int16_t* fo
         if (dimension == nullptr)
             return false;
         id = dimension->GetFontNumber();
+    } else if (type == QEN_DECAL) {
+        // A decal has a font only while its mask is a text.
+        auto* decal = dynamic_cast<qenRenderDecal*>(entity);
+        if (decal == nullptr || !decal->GetMaskFont(&id))
+            return false;
     } else {
         return false;
     }

@@ -23,6 +23,7 @@
 #include "document/selection/sel_hit.h"
 #include "document/selection/select_set.h"
 #include "math/matrix3d.h"
+#include "platform/w32/gdi.h"
 #include "prefs/file_prefs_group.h"
 
 namespace {
@@ -34,6 +35,8 @@ constexpr int16_t kFormatOld = 1;
 constexpr int16_t kFormatPixels = 2;
 // Hit test and extents of a picture shown as its icon: pixel boxes.
 constexpr int32_t kIconHitPixels = 20;
+constexpr int16_t kPictureIcon = 151;  // the picture icon's bitmap
+constexpr int32_t kIconPixels = 32;
 constexpr int32_t kIconBoxWidth = 200;
 constexpr int32_t kIconBoxHeight = 20;
 
@@ -102,6 +105,35 @@ PictTextureOps* PictClass_InstallTextureOps(PictTextureOps* ops) {
     PictTextureOps* previous = gTextureOps;
     gTextureOps = ops;
     return previous;
+}
+
+namespace {
+
+// The picture icon as a picture of its own, for the OpenGL views (read once from the program's
+// pictures; kept for the run, its texture made on first use). Null when the file is missing.
+PictClass* IconPicture() {
+    static PictClass* icon = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        const std::string path = w32::GetBitmapFolder() + "/" + std::to_string(kPictureIcon) + ".bmp";
+        auto* made = new (std::nothrow) PictClass(path.c_str(), 1);
+        if (made && !made->Unusable())
+            icon = made;
+        else
+            delete made;
+    }
+    return icon;
+}
+
+}  // namespace
+
+bool PICT_DrawBitmap(PictClass* picture, int left, int top, int right, int bottom) {
+    if (!picture || !gTextureOps || picture->Unusable() || picture->Image().Empty() ||
+        right <= left || bottom <= top)
+        return false;
+    gTextureOps->DrawBitmap(picture, left, top, right, bottom);
+    return true;
 }
 
 // ---- constructors -------------------------------------------------------------------------
@@ -801,12 +833,34 @@ void PictClass::DrawGeometry(int16_t mode) {
                                     static_cast<int>(std::lround(std::max(x0, x1))),
                                     static_cast<int>(std::lround(std::max(y0, y1))));
     }
+    // A picture not shown in full (display mode other than 1) stands as the picture icon, up
+    // and to the right of corner 0, in place of its frame (an outline mode frames the icon's
+    // square).
+    if (displayMode_ != 1 && !outline && mode != DRAW_ERASE) {
+        PictClass* icon = gl ? IconPicture() : nullptr;
+        if (icon && gTextureOps) {
+            // An OpenGL view draws the icon as the texture of its square.
+            DrawnCorners(kIconPixels, kIconPixels, corners);
+            gTextureOps->DrawQuad(icon, corners);
+        } else if (!gl) {
+            double x = 0, y = 0;
+            Doc_ActiveView().WorldToPixelF(Pts[0], &x, &y);
+            const auto c16 = [](double v) {
+                return static_cast<int16_t>(std::clamp(std::lround(v), -30000L, 30000L));
+            };
+            const int16_t rect[4] = {c16(x), c16(y - kIconPixels), c16(x + kIconPixels), c16(y)};
+            DrawOut().PixelPicture(kPictureIcon, rect);
+        }
+        framed = mode == DRAW_HIGHLIGHT || (gl && !icon);
+    }
     // The frame: in the outline modes, around a highlighted picture, and for a picture that
     // shows no image.
     if (framed && mode != DRAW_ERASE) {
         SetEntityColor(this, mode, nullptr);
         if (n == 4 && displayMode_ == 1)
             DrawnCorners(0, 0, corners);
+        else if (displayMode_ != 1)
+            DrawnCorners(kIconPixels, kIconPixels, corners);
         else
             DrawnCorners(kIconHitPixels, kIconHitPixels, corners);
         const Pt3D loop[5] = {corners[0], corners[3], corners[1], corners[2], corners[0]};

@@ -37,6 +37,10 @@ public:
 };
 // Installs the operations (null removes them); answers those installed before.
 PictTextureOps* PictClass_InstallTextureOps(PictTextureOps* ops);
+// Draws the picture's bitmap stretched into the rectangle of the current 2D device (the colour
+// page's preview of the background picture); false, nothing drawn, for a picture without an
+// image, an empty rectangle or before the display installed its operations.
+bool PICT_DrawBitmap(PictClass* picture, int left, int top, int right, int bottom);
 // The renderer's start count, which the renderer installs when it first asks for a picture's
 // image (null: no renderer image was ever made).
 using PictRendererGenerationFn = int32_t (*)();

@@ -265,6 +265,28 @@ bool PrintLayout_FitDocument(double* scale, Pt3D* origin) {
     return PrintLayout_FitScale(scale, origin, w, h, Pt3D(minX, minY, minZ), Pt3D(maxX, maxY, maxZ));
 }
 
+namespace {
+// The "Width" and "Height" of a named size's section in inches (the metric ones from
+// millimetres); false, outputs untouched, unless both are positive numbers.
+bool SizeInInches(const IniFile& ini, const std::string& name, bool metric, double* width,
+                  double* height) {
+    double w = 0, h = 0;
+    if (!ParseNumber(ini.GetString(name.c_str(), "Width", std::string()), &w) ||
+        !ParseNumber(ini.GetString(name.c_str(), "Height", std::string()), &h) || !(w > 0) ||
+        !(h > 0))
+        return false;
+    if (metric) {
+        w = UnitsToInches(w, kUnitMillimeters);
+        h = UnitsToInches(h, kUnitMillimeters);
+    }
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return true;
+}
+}  // namespace
+
 bool DrawSize_ReadSizes(int16_t code, double* width, double* height, bool landscape, bool metric) {
     if (code <= 1) {
         double w = gCurrentPageSetup ? gCurrentPageSetup->sheetWidth : kNoSetupWidth;
@@ -291,20 +313,7 @@ bool DrawSize_ReadSizes(int16_t code, double* width, double* height, bool landsc
         const int16_t value = ini.GetINT16(list, name.c_str(), 0, &parsed);
         if (!parsed || value != code)
             continue;
-        double w = 0, h = 0;
-        if (!ParseNumber(ini.GetString(name.c_str(), "Width", std::string()), &w) ||
-            !ParseNumber(ini.GetString(name.c_str(), "Height", std::string()), &h) || !(w > 0) ||
-            !(h > 0))
-            return false;
-        if (metric) {
-            w = UnitsToInches(w, kUnitMillimeters);
-            h = UnitsToInches(h, kUnitMillimeters);
-        }
-        if (width)
-            *width = w;
-        if (height)
-            *height = h;
-        return true;
+        return SizeInInches(ini, name, metric, width, height);
     }
     return false;
 }
@@ -354,6 +363,28 @@ int16_t DrawSize_CodeOf(const std::string& name, bool metric) {
     bool parsed = false;
     const int16_t code = ini.GetINT16(SizeList(metric), name.c_str(), 1, &parsed);
     return parsed ? code : 1;
+}
+
+bool DrawSize_NamedInInches(const std::string& name, double* width, double* height, int16_t* code,
+                            bool* metric) {
+    std::string path;
+    if (!OpenDrawSize(&path))
+        return false;
+    IniFile ini(path, false);
+    for (const bool isMetric : {true, false}) {
+        bool listed = false;
+        const int16_t c = ini.GetINT16(SizeList(isMetric), name.c_str(), 1, &listed);
+        if (!listed)
+            continue;
+        if (!SizeInInches(ini, name, isMetric, width, height))
+            return false;
+        if (code)
+            *code = c;
+        if (metric)
+            *metric = isMetric;
+        return true;
+    }
+    return false;
 }
 
 std::string DrawSize_SelectByDimensions(double width, double height, bool metric) {

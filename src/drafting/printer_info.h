@@ -90,6 +90,11 @@ std::vector<std::string> DrawSize_ListNames(bool metric);
 bool DrawSize_ReadNamed(const std::string& name, double* width, double* height);
 // The code that the list of the unit gives a named size (1 when missing or not a number).
 int16_t DrawSize_CodeOf(const std::string& name, bool metric);
+// A named size of either list in inches (the metric ones from millimetres), with its code and
+// whether it is metric; false, outputs untouched, for a name neither list holds or a size that
+// is not positive.
+bool DrawSize_NamedInInches(const std::string& name, double* width, double* height, int16_t* code,
+                            bool* metric);
 // The first size of the list of the unit shown (metric: the millimetre list) whose width and
 // height lie within 0.001 in of the ones given (inches); empty when none does.
 std::string DrawSize_SelectByDimensions(double width, double height, bool metric);

@@ -195,6 +195,22 @@ void TextClass::SetFlagBit29(int16_t on) {
         ClearFlags(ENT_FLAG_NO_OUTLINE);
 }
 
+namespace {
+TextClass::OutlineConverter gOutlineConverter = nullptr;
+}  // namespace
+
+TextClass::OutlineConverter TextClass::InstallOutlineConverter(OutlineConverter converter) {
+    const OutlineConverter before = gOutlineConverter;
+    gOutlineConverter = converter;
+    return before;
+}
+
+int16_t TextClass::ExplodeToList(qenList* list) {
+    if (!list || !gOutlineConverter)
+        return 0;
+    return gOutlineConverter(this, 1, list);
+}
+
 void TextClass::FreeGlyphs() {
     if (glyphs) {
         for (int32_t g = 0; g < glyphCount; ++g) {

@@ -84,6 +84,14 @@ public:
     void SetFlagBit29(int16_t on);
     // Frees the glyph records.
     void FreeGlyphs();
+    // The text's outlines as lines appended to the list (not the document), by the outline
+    // conversion of Change Type in its list mode; a dimension's explode hands its texts here.
+    // 0 when no conversion is installed or it failed.
+    int16_t ExplodeToList(qenList* list);
+    // The outline conversion (text, as lines, list) that ExplodeToList runs; the conversions
+    // install it (null: none). Answers the one installed before.
+    using OutlineConverter = int16_t (*)(TextClass* text, int16_t asLines, qenList* list);
+    static OutlineConverter InstallOutlineConverter(OutlineConverter converter);
 
     // ---- layout (text_layout.cpp) --------------------------------------------------------------
     // Width of the longest line in model units (the stored height; times the X axis's length).

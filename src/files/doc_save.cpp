@@ -884,7 +884,7 @@ bool FILE_AskSaveChanges() {
         // The question's caption is the product's name, as every save question of the program.
         const char* product = ProductTable::Current().GetName(nullptr, 0);
         const int32_t answer = Alerts().Ask(
-            FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " " + name + "?").c_str(),
+            FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " \"" + name + "\"?").c_str(),
             product ? product : "");
         if (answer == FILE_ANSWER_CANCEL)
             return false;

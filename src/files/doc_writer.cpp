@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/product_table.h"
 #include "base/qen_list.h"
 #include "selection_edits/convert_type.h"
 #include "document/stream/doc_container.h"
@@ -138,6 +139,13 @@ bool FILE_WillWriteEntity(EntData* e, int16_t selectedOnly, int16_t formatVersio
         return false;
     // Programs before target 4 cannot hold a tolerance frame: it is left out.
     if (e->Header.typeCode == QEN_DIMENSION && e->Header.subtype == 104 && formatVersion < 4)
+        return false;
+    // A solid or kernel surface that a feature used up (the face an extrusion was made from,
+    // the inputs of a Boolean) stays hidden in the open document for Undo, but without feature
+    // history nothing links it once the model is flattened: the read would drop it and tell the
+    // user of "hidden feature inputs" that this program made and hid itself. It is not written.
+    if (!ProductTable::HasFeatureBit2() && e->Header.consumed != 0 && !e->Links &&
+        (e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE)))
         return false;
     return FILE_TagFor(e, formatVersion) != 0;
 }

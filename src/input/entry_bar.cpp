@@ -38,6 +38,10 @@
 
 namespace {
 
+EntryBarListener gNoListener;
+EntryBarListener* gListener = nullptr;
+EntryBarListener& Listener() { return gListener ? *gListener : gNoListener; }
+
 constexpr int kLabelMinWidth = 14;
 constexpr int kEditWidth = 65;
 constexpr int kTextEditWidth = 97;
@@ -385,9 +389,14 @@ struct EntryBar {
         std::fill(std::begin(focus), std::end(focus), int16_t{0});
         handler(texts, kinds, edited, reason);
         std::fill(std::begin(focus), std::end(focus), int16_t{0});
+        // Looked up after the handler, which may have replaced or removed it.
+        EntData* current = entity.Get();
         if (reason == 0)
             EntryBar_HighlightEntity(0);
         typed = false;
+        // The Edit Object palette shows what the tool just took (a length typed while Extrude
+        // repeats), not the values it read before.
+        Listener().Committed(current);
         return true;
     }
 };
@@ -405,6 +414,12 @@ void SelectActive() {
         SelectDrawWindow(gAppContext->activeWindow, 0);
 }
 }  // namespace
+
+EntryBarListener* EntryBar_InstallListener(EntryBarListener* listener) {
+    EntryBarListener* before = gListener;
+    gListener = listener;
+    return before;
+}
 
 bool EntryBar_Exists() { return gBar != nullptr; }
 

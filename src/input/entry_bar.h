@@ -8,6 +8,8 @@
 
 #include "platform/w32/types.h"
 
+class EntData;
+
 constexpr int kEntryBarFields = 10;
 constexpr int kEntryBarTextSize = 256;
 
@@ -36,6 +38,19 @@ constexpr int kEntryScrollRightId = 10997;
 // elsewhere committed, 0 Enter).
 using EntryBarHandler = void (*)(char texts[kEntryBarTextSize * kEntryBarFields],
                                  const uint8_t* kinds, int16_t edited, int16_t reason);
+
+// What a commit of the bar tells the layers above it: the tool has taken the typed values, so
+// the Edit Object palette shows them; entity is the bar's current entity as the tool left it
+// (null without one), which the commit has deselected. The interface installs it at start-up;
+// until then a commit tells nobody.
+class EntryBarListener {
+public:
+    virtual ~EntryBarListener() = default;
+    virtual void Committed(EntData* /*entity*/) {}
+};
+// Installs the listener (null restores the default); the caller keeps it alive while
+// installed. Answers the one installed before.
+EntryBarListener* EntryBar_InstallListener(EntryBarListener* listener);
 
 // Whether the bar exists; it is created at start-up in the message bar (its controls exist
 // when the message bar does) and destroyed at shut-down.
@@ -99,7 +114,6 @@ bool EntryBar_Commit(int16_t reason);
 // The tool's current entity, held by its id: setting one selects (highlights) it; null only
 // forgets. The getter answers it while its document still holds it undeleted and, with check,
 // while it is displayable; else null.
-class EntData;
 void EntryBar_SetEntity(EntData* entity);
 EntData* EntryBar_GetEntity(int16_t check = 1);
 // With a current entity: on selects it; off, while entity tracking is on, empties the

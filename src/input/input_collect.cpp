@@ -35,6 +35,11 @@ bool ConsumedByOthers() { return gAppContext && gAppContext->queueIdle; }
 }  // namespace
 
 int16_t InputEvent::ReadStep(Pt3D* out) {
+    // The step after a typed point: its button is up at once (a typed point is never dragged).
+    if (typedRelease_) {
+        typedRelease_ = false;
+        return 0;
+    }
     DraftAsst::SetTrail(points, count);
     EVT_SetRedrawNotice(0);
     int16_t x = 0, y = 0, button = 0, window = -1;
@@ -47,7 +52,15 @@ int16_t InputEvent::ReadStep(Pt3D* out) {
         if (key == 13)
             EVT_RequestEnter();
     } while ((ConsumedByOthers() || window != ActiveWindow() || window == -1) && !gBreakFlag &&
-             !EVT_FinishRequested());
+             !EVT_FinishRequested() && !EVT_TypedPointPending());
+    // A point typed into "Input XYZ": the next point, as a click there (not snapped).
+    Pt3D typed;
+    if (!gBreakFlag && !EVT_FinishRequested() && EVT_TakeTypedPoint(&typed)) {
+        if (out)
+            *out = typed;
+        typedRelease_ = true;
+        return kButtonLeft;
+    }
     if (rightClickFinishes && button != 0) {
         if ((button == kButtonLeft && EVT_GetStopRepeat() != 0) || button == kButtonRight) {
             EVT_RequestEnter();
@@ -202,6 +215,7 @@ int16_t InputEvent::Step(int16_t* dragged) {
 
 int16_t InputEvent::Collect(int16_t mode) {
     const PointCollectHold collecting;
+    const TypedPointTaker typing;
     if (mode == 2)
         while (Win_PeekAndDispatch() != 0) {
         }

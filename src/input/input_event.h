@@ -97,4 +97,6 @@ public:
 
 private:
     void Allocate();
+    // A typed point was the last step's press: the next read reports the button up at once.
+    bool typedRelease_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "base/document_units.h"
 #include "curves/point_class.h"
 #include "document/ent_data.h"
 #include "document/selection/select_set.h"
@@ -23,11 +24,16 @@
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
+#include "toolkit/input_str_dlg.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
 namespace {
 int16_t gFinishRequest = 0;
+// The typed points: how many point readers take them, and the one typed and not yet taken.
+int16_t gTypedTakers = 0;
+bool gTypedPending = false;
+Pt3D gTypedPoint;
 int16_t gRedrawNotice = 0;
 int32_t gStopRepeat = 0;
 int16_t gLastClickX = -1, gLastClickY = -1;
@@ -276,7 +282,7 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
             EntryBar_SetEntity(nullptr);
         // A finish request (a hook that ends the reading, as a Control release does) ends
         // the wait for a press too, so that no later click is taken to end it.
-    } while (!done && !gBreakFlag && lk != 13 && !gFinishRequest);
+    } while (!done && !gBreakFlag && lk != 13 && !gFinishRequest && !gTypedPending);
     if (x)
         *x = lx;
     if (y)
@@ -295,6 +301,17 @@ void EVT_ReadSnappedPoint(int16_t mode, int16_t* button, uint8_t* key, Pt3D* poi
     EVT_ReadInput(&x, &y, &k, &b, mode, &window);
     if (key)
         *key = k;
+    // A point typed into "Input XYZ" is the next point, as a click there.
+    Pt3D typed;
+    if (!gBreakFlag && EVT_TakeTypedPoint(&typed)) {
+        if (point)
+            *point = typed;
+        if (key)
+            *key = kKeyNone;
+        if (button)
+            *button = kButtonLeft;
+        return;
+    }
     if (window != ActiveWindow() || window == -1) {
         b = 0;
     } else if (!gBreakFlag && k != 13) {
@@ -315,8 +332,43 @@ void EVT_ReadSnappedPoint(int16_t mode, int16_t* button, uint8_t* key, Pt3D* poi
         *button = b;
 }
 
+TypedPointTaker::TypedPointTaker() { ++gTypedTakers; }
+TypedPointTaker::~TypedPointTaker() {
+    if (--gTypedTakers == 0)
+        gTypedPending = false;  // a point typed for a tool that ended goes with it
+}
+
+bool EVT_TypePoint(uint8_t key) {
+    const bool numberKey = key >= '+' && key <= '9' && key != ',' && key != '/';
+    if (gTypedTakers <= 0 || !numberKey || gTypedPending)
+        return false;
+    Pt3D start;
+    DraftAsst::GetCursorPoint(&start);
+    const int16_t unit = GetCurrentUnit();
+    double x = InchesToUnits(start.x, unit), y = InchesToUnits(start.y, unit),
+           z = InchesToUnits(start.z, unit);
+    const char* prompt = MsgLine_GetPrompt();
+    if (InputXYZDlg_Run(prompt ? prompt : "", &x, &y, &z, static_cast<char>(key)) == 1) {
+        gTypedPoint = Pt3D(UnitsToInches(x, unit), UnitsToInches(y, unit), UnitsToInches(z, unit));
+        gTypedPending = true;
+    }
+    return true;
+}
+
+bool EVT_TypedPointPending() { return gTypedPending; }
+
+bool EVT_TakeTypedPoint(Pt3D* point) {
+    if (!gTypedPending)
+        return false;
+    gTypedPending = false;
+    if (point)
+        *point = gTypedPoint;
+    return true;
+}
+
 void EVT_GetPoints(int32_t* count, Pt3D* points, int16_t mode, int16_t* button, int32_t start,
                    void (*onPoint)(int32_t)) {
+    const TypedPointTaker typing;
     const int32_t wanted = count ? *count : 0;
     bool done = true;
     if (mode == 1) {

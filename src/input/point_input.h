@@ -36,6 +36,23 @@ void EVT_GetPoints(int32_t* count, Pt3D* points, int16_t mode, int16_t* button, 
 void EVT_GetPointsOnPlane(int32_t* count, Pt3D* points, int16_t mode, int16_t* button,
                           int32_t start, void (*onPoint)(int32_t));
 
+// Typed points: while a tool takes points (InputEvent::Collect, EVT_GetPoints) and neither the
+// value-entry bar nor the message line takes a number key ('+', '-', '.' or a digit), the key
+// opens "Input XYZ" on the cursor's point (in the document's unit, the key begun in the X
+// field); after OK the typed point is the tool's next point, as a click there (not snapped).
+class TypedPointTaker {
+public:
+    TypedPointTaker();
+    ~TypedPointTaker();
+    TypedPointTaker(const TypedPointTaker&) = delete;
+    TypedPointTaker& operator=(const TypedPointTaker&) = delete;
+};
+// The key handling's part: answers whether the key was taken (the prompt was shown).
+bool EVT_TypePoint(uint8_t key);
+// Whether a typed point waits to be taken; the reader takes it (in inches) once.
+bool EVT_TypedPointPending();
+bool EVT_TakeTypedPoint(Pt3D* point);
+
 // The finish request (a tool's Enter, a finishing click, a double click in mode 2).
 int16_t EVT_RequestEnter(intptr_t unused = 0);
 int16_t EVT_FinishRequested();

@@ -3,6 +3,7 @@
 
 #include "input/entry_bar.h"
 #include "input/message_line.h"
+#include "input/point_input.h"
 #include "input/tool_events.h"
 #include "menus/popup_click.h"
 #include "menus/shortcut_sets.h"
@@ -68,6 +69,11 @@ void EVT_HandleKey(uint8_t* key, int16_t /*button*/) {
         }
         if (!taken && gMsgLine)
             taken = gMsgLine->HandleDigit() != 0;
+        // A number key while a tool takes points and nothing else took it: the point typed.
+        if (!taken && !shortcut && EVT_TypePoint(*key)) {
+            taken = true;
+            *key = kKeyNone;
+        }
         if (!taken) {
             if (Shortcut_RunKey(*key))
                 *key = kKeyNone;

@@ -50,6 +50,12 @@ public:
         return false;
     }
     bool MessageLineExists() const override { return MessageLine_Exists(); }
+    void ShowOnMessageLine(const char* text) override {
+        if (text)
+            MsgLine_Show(2, 0, text);
+        else
+            MsgLine_Show(5, 0, nullptr);
+    }
 };
 
 } // namespace

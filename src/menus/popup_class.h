@@ -141,6 +141,12 @@ public:
                         int16_t offsetY);
     // Mouse movement over the palette's window at a screen point: reports the item's tip.
     void TrackHover(int32_t screenX, int32_t screenY);
+    // The item's tip with its shortcut key ("" for an item without a tip).
+    std::string ItemTip(int16_t item) const;
+    // While a pop-out is driven: the name of the item under the pointer (-1: none) as a tooltip
+    // below the pop-out's cell and on the message line; -1 hides the tip and shows the prompt
+    // again.
+    void ShowPopOutItemName(int16_t item);
 
     bool IsShown() const { return Shown != 0; }
     int16_t GetMenuId() const { return MenuId; }

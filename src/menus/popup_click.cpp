@@ -333,6 +333,7 @@ int16_t PopUpClass::TrackPopOut(int16_t, int16_t parentWindow, int16_t linkId, i
 
     int16_t result = 0;
     bool first = true, tornOff = false;
+    int16_t named = -1;
     for (;;) {
         MouseEvent e;
         if (!ReadMouseEvent(1, &e) || e.buttons != kButtonLeft || gQuitRequest)
@@ -352,6 +353,11 @@ int16_t PopUpClass::TrackPopOut(int16_t, int16_t parentWindow, int16_t linkId, i
                 result = HandleClick(&chosen, x, y);
                 gPopOutTracking = false;
                 InPopOut = 0;
+            }
+            // The item under the pointer is named beside the pop-out and on the message line.
+            if (item != named) {
+                named = item;
+                ShowPopOutItemName(item);
             }
             continue;
         }
@@ -380,6 +386,8 @@ int16_t PopUpClass::TrackPopOut(int16_t, int16_t parentWindow, int16_t linkId, i
         tornOff = true;
         break;
     }
+    if (named != -1)
+        ShowPopOutItemName(-1);
     if (!tornOff) {
         PopUp_Command(linkId, -1, -1, kPopUpClose);  // hides the pop-out window
         WindowId = scope.OwnWindow();

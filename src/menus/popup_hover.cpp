@@ -4,10 +4,47 @@
 #include "base/log.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"
+#include "shell/event_pump.h"
 #include "shell/hover_tips.h"
+#include "shell/tooltip_window.h"
 #include "shell/window_table.h"
 
 // ---- the palettes' hover ----
+
+std::string PopUpClass::ItemTip(int16_t i) const {
+    if (i < 0 || i >= GetNumItems())
+        return std::string();
+    const std::string& tip = Tips[static_cast<size_t>(i)];
+    if (tip.empty())
+        return tip;
+    uint8_t key = 0;
+    // A child palette's items are registered under the parent item that links to it.
+    const int16_t found =
+        ParentId == -1 ? Shortcut_KeyOfCommand(MenuId, -1, i, &key)
+                       : Shortcut_KeyOfCommand(ParentId, i, PopUp_FindLinkingItem(ParentId, MenuId),
+                                               &key);
+    return found ? PopUp_BuildTipText(tip, static_cast<int8_t>(key)) : tip;
+}
+
+void PopUpClass::ShowPopOutItemName(int16_t item) {
+    const std::string text = ItemTip(item);
+    if (text.empty()) {
+        Win_ToolTipCommand(kToolTipHide);
+        EventPump_WindowRoutes().ShowOnMessageLine(nullptr);
+        return;
+    }
+    // Beside the pop-out, where the tip covers none of its cells: below a row of cells, right of
+    // a column. The tip's top lies 16 pixels below the point given.
+    int16_t x = 0, y = 0;
+    GetItemPos(item, &x, &y);
+    if (IsTall())
+        x = GetWidth();
+    else
+        y = static_cast<int16_t>(GetHeight() - 14);
+    Win_ClientToScreen16(WindowId, &x, &y);
+    Win_ToolTipCommand(kToolTipShow, x, y, text.c_str());
+    EventPump_WindowRoutes().ShowOnMessageLine(text.c_str());
+}
 
 void PopUpClass::TrackHover(int32_t screenX, int32_t screenY) {
     SelectDrawWindow(WindowId, 0);
@@ -21,18 +58,9 @@ void PopUpClass::TrackHover(int32_t screenX, int32_t screenY) {
         PopUp_StopHoverTimer(1);
         return;
     }
-    const std::string& tip = Tips[static_cast<size_t>(i)];
-    if (tip.empty())
+    if (Tips[static_cast<size_t>(i)].empty())
         return;
-    std::string text = tip;
-    uint8_t key = 0;
-    // A child palette's items are registered under the parent item that links to it.
-    const int16_t found =
-        ParentId == -1 ? Shortcut_KeyOfCommand(MenuId, -1, i, &key)
-                       : Shortcut_KeyOfCommand(ParentId, i, PopUp_FindLinkingItem(ParentId, MenuId),
-                                               &key);
-    if (found)
-        text = PopUp_BuildTipText(tip, static_cast<int8_t>(key));
+    std::string text = ItemTip(i);
     const int16_t link = LinkId[static_cast<size_t>(i)];
     PopUpClass* linked = nullptr;
     if (link != -1 && PopUp_FindByMenuId(link, &linked) && linked && linked->sel >= 0 &&

@@ -115,7 +115,7 @@ bool Shortcut_SaveSet(const char* setName) {
         }
         file.SetString(section.c_str(), row.keyName, Shortcut_KeyName(row.key));
     }
-    return true;
+    return file.WriteNow();
 }
 
 bool Shortcut_DeleteSet(const char* setName) {
@@ -123,7 +123,7 @@ bool Shortcut_DeleteSet(const char* setName) {
         return false;
     IniFile file(Shortcut_IniPath());
     file.DeleteSection(setName);
-    return true;
+    return file.WriteNow();
 }
 
 bool Shortcut_SetSetName(const char* setName) {

@@ -17,9 +17,10 @@ void Shortcut_LoadSet();
 // key was applied. A name holding "]", CR or LF is refused.
 bool Shortcut_ReadSetSection(const char* setName);
 // Writes the table's keys as a set (none: the table's set) and makes it the file's current
-// set. True when a table exists and the name is usable.
+// set. True when a table exists, the name is usable and Shortcuts.ini (the user's own) was
+// written.
 bool Shortcut_SaveSet(const char* setName);
-// Removes a set's section from the file.
+// Removes a set's section from the file; true when the file was written.
 bool Shortcut_DeleteSet(const char* setName);
 // The table's set name (none: "Shortcuts"); the name cut to size - 1 bytes.
 bool Shortcut_SetSetName(const char* setName);

@@ -56,10 +56,12 @@ struct Item {
     uint32_t label;
     const char* key;
 };
+// The lights on a picked curve or surface have tips of their own (5736, 5737), so that the
+// pop-out names each of its seven lights differently.
 constexpr Item kItems[7] = {{1232, 3312, 3313, "Distant"}, {1231, 3314, 3315, "Spot"},
                             {1230, 3316, 3317, "Point"},   {1233, 5371, 5372, "Line"},
-                            {1234, 5371, 5375, "Line"},    {1235, 5378, 5379, "Area"},
-                            {1236, 5378, 5382, "Area"}};
+                            {1234, 5736, 5375, "Line"},    {1235, 5378, 5379, "Area"},
+                            {1236, 5737, 5382, "Area"}};
 
 void Prompt(uint32_t text) { MsgLine_Show(1, 0, Menu_Text(text).c_str()); }
 

@@ -478,12 +478,21 @@ const char* qenRenderDecal::GetLogoImageFile(char* buffer, size_t length) const 
                    length, shared, sizeof shared);
 }
 
-int16_t qenRenderDecal::SetMaskText(const char* text) {
+int16_t qenRenderDecal::SetMaskText(const char* text, int16_t font) {
     // A text mask has no shader: the mode is refused, so nothing changes.
     if (!SetMaskMode(DECAL_MASK_TEXT, 0))
         return 0;
     std::snprintf(place_.maskText, sizeof place_.maskText, "%s", text ? text : "");
+    place_.maskFont = font;
     return 1;
+}
+
+bool qenRenderDecal::GetMaskFont(int16_t* font) const {
+    if (place_.maskMode != DECAL_MASK_TEXT)
+        return false;
+    if (font)
+        *font = place_.maskFont;
+    return true;
 }
 
 const char* qenRenderDecal::GetMaskText(char* buffer, size_t length) const {

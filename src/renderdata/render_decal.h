@@ -70,6 +70,7 @@ struct DecalPlacement {
     int16_t maskMode = 0;
     int16_t logoMode = 0;
     char maskText[256] = {};
+    int16_t maskFont = 0;  // the font of the mask text (a text mask only; not in the record)
 };
 
 class qenRenderDecal : public EntData {
@@ -119,8 +120,12 @@ public:
     int16_t SetLogoImageFile(const char* name);
     const char* GetMaskStencilFile(char* buffer = nullptr, size_t length = 0) const;
     const char* GetLogoImageFile(char* buffer = nullptr, size_t length = 0) const;
-    int16_t SetMaskText(const char* text);
+    // The text of a text mask and its font: refused (0, nothing changed) while the text mask
+    // has no mode row.
+    int16_t SetMaskText(const char* text, int16_t font = 0);
     const char* GetMaskText(char* buffer = nullptr, size_t length = 0) const;
+    // The font of the mask text: true with its id in mask mode 102, else false.
+    bool GetMaskFont(int16_t* font) const;
     int16_t SetTransparentImage(const char* resolvedFile, double factor);
     void SetLogoSourceName(const char* name) { logoSource_ = name ? name : ""; }
     // The factor mask made from a picture (resolved in the textures folder) and a factor: the

@@ -6,6 +6,7 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/win_folders.h"
 #include "raytrace/li_sun.h"
 #include "renderdata/sun_settings.h"
 
@@ -18,6 +19,9 @@ Pt3D Cross(const Pt3D& a, const Pt3D& b) {
     return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+
+constexpr int16_t kCitiesFolder = 2;  // Environ
+constexpr int16_t kCitiesFile = 29;   // cities.ini
 
 }  // namespace
 
@@ -91,10 +95,35 @@ bool SUN_OrientationAccepted(const Pt3D& north, const Pt3D& east) {
            std::isfinite(Dot(north, north)) && std::isfinite(Dot(east, east));
 }
 
+std::string SUN_UserCitiesPath() {
+    const std::string root = FILE_GetUserRoot();
+    if (root.empty())
+        return std::string();
+    return FILE_RootFolderPath(root, kCitiesFolder) + FILE_GetIniFileName(kCitiesFile);
+}
+
 std::string SUN_CitiesPath() {
-    std::string path;
-    FILE_GetIniFilePath(path, 2, 29);
-    return path;
+    const std::string mine = SUN_UserCitiesPath();
+    if (!mine.empty() && Win_FileExists(mine.c_str()))
+        return mine;
+    // The list the installation ships (the program tree's, else a data root's).
+    std::string shipped;
+    FILE_ResolvePath(shipped, kCitiesFolder, FILE_GetIniFileName(kCitiesFile), false, false);
+    return shipped;
+}
+
+std::string SUN_CitiesForChange() {
+    const std::string mine = SUN_UserCitiesPath();
+    if (mine.empty())
+        return std::string();
+    if (!Win_FileExists(mine.c_str())) {
+        FILE_EnsureFolder(FILE_RootFolderPath(FILE_GetUserRoot(), kCitiesFolder));
+        const std::string shipped = SUN_CitiesPath();
+        if (shipped != mine && Win_FileExists(shipped.c_str()) &&
+            !Win_CopyFile(shipped.c_str(), mine.c_str(), true))
+            return std::string();
+    }
+    return mine;
 }
 
 std::string SUN_CutCityName(const std::string& typed) {
@@ -145,12 +174,13 @@ bool SUN_AddCity(const std::string& path, const std::string& name, const SunCity
     ini.SetDFLOAT(name.c_str(), "Longitude", city.longitude);
     ini.SetINT32(name.c_str(), "TimeZone", city.time_zone);
     ini.SortSections(true);
-    return true;
+    return ini.WriteNow();
 }
 
-void SUN_DeleteCity(const std::string& path, const std::string& name) {
+bool SUN_DeleteCity(const std::string& path, const std::string& name) {
     if (name.empty())
-        return;
+        return true;
     IniFile ini(path, true);
     ini.DeleteSection(name.c_str());
+    return ini.WriteNow();
 }

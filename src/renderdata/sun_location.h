@@ -48,8 +48,14 @@ struct SunCity {
     double longitude = 0.0;
     int32_t time_zone = 0;
 };
-// The path of cities.ini (settings file 29 in the Environ folder).
+// The cities.ini the dialogs read (settings file 29 of the Environ folder): the user's own in the
+// user's settings folder when there is one, else the list the installation ships.
 std::string SUN_CitiesPath();
+// The user's own cities.ini, whether or not it exists yet; empty without a user folder.
+std::string SUN_UserCitiesPath();
+// The file that Add City and Delete City change: the user's own, first made as a copy of the
+// shipped list; empty when it cannot be made. The installation is never written.
+std::string SUN_CitiesForChange();
 // A typed name cut to 29 bytes on a character boundary.
 std::string SUN_CutCityName(const std::string& typed);
 // Whether a name can be a section of the file: not empty, no '[', ']', line break or other
@@ -61,6 +67,7 @@ std::vector<std::string> SUN_CityList(const std::string& path);
 // A city's values (missing or not finite values read as 0).
 SunCity SUN_ReadCity(const std::string& path, const std::string& name);
 // Writes the city (replacing one of that name) and sorts the sections; false for a name that
-// is refused.
+// is refused and when the file could not be written.
 bool SUN_AddCity(const std::string& path, const std::string& name, const SunCity& city);
-void SUN_DeleteCity(const std::string& path, const std::string& name);
+// Removes the city; false when the file could not be written.
+bool SUN_DeleteCity(const std::string& path, const std::string& name);

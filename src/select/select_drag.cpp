@@ -2,6 +2,8 @@
 #include "select/select_drag.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "base/istring.h"
@@ -29,6 +31,13 @@
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
 #include "solids/features/xform_copy.h"
+#include "model/kernel_report.h"
+#include "document/ent_data_draw.h"
+#include "solids/features/face_move_regen.h"
+#include "solids/features/other_regen.h"
+#include "solids/features/feature_classes.h"
+#include "solids/solid_class.h"
+#include "solids/solid_utils.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -102,11 +111,153 @@ SelectToolState& SelectTool_State() { return gState; }
 
 void SelectTool_ResetState() { gState = SelectToolState(); }
 
-bool MoveFaceInteractive() {
-    // Dragging a face needs the face moves of the kernel adapter; until they are in, the
-    // program says so and changes nothing (no undo command is opened).
-    MsgLine_Show(1, 0, "Moving a face by dragging is unavailable.");
-    return false;
+namespace {
+
+constexpr uint32_t kUndoMoveFace = 3836;  // "Move Face"
+constexpr int16_t kRoleFace = 6, kRoleEdge = 5;
+constexpr int16_t kMoveEdge = 2, kMoveFaces = 3;
+constexpr uint8_t kHideWithUndo = 2;
+
+SolidClass* FirstSelectedSolid() {
+    EntData* first = gSelect && gSelect->GetCount() > 0 ? gSelect->ItemEntity(0) : nullptr;
+    return first && first->IsType(QEN_SOLID) && first->Header.deleted == 0
+               ? static_cast<SolidClass*>(first)
+               : nullptr;
+}
+
+// The picked faces of the solid, else its one picked edge.
+void PickedFacesOf(SolidClass* solid, std::vector<int32_t>* faces, std::vector<int32_t>* edges) {
+    for (int32_t i = 0; solid && solid->Refs && i < solid->NumRefs; ++i) {
+        if (solid->Refs[i].role == kRoleFace)
+            faces->push_back(solid->Refs[i].index);
+        else if (solid->Refs[i].role == kRoleEdge)
+            edges->push_back(solid->Refs[i].index);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The next point of a drag in the active window: 1 with the point, 0 for an input that gives
+// none (another window, no point under the pixel), -1 when the drag ends (no more input, a
+// break).
+int NextDragPoint(int16_t active, Pt3D* point) {
+    int16_t px = 0, py = 0, buttons = 0, window = -1;
+    uint8_t key = kKeyNone;
+    if (Win_GetNextEvent(&px, &py, &key, &buttons, &window, 0) < 0)
+        return -1;
+    if (gBreakFlag || window != active)
+        return 0;
+    SelectDrawWindow(window, 0);
+    return DraftAsst::PixelPoint(px, py, point) ? 1 : 0;
+}
+
+}  // namespace
+
+bool MoveFace_HasPickedFaces() {
+    std::vector<int32_t> faces, edges;
+    PickedFacesOf(FirstSelectedSolid(), &faces, &edges);
+    return !faces.empty() || edges.size() == 1;
+}
+
+bool MoveFaceInteractive(int16_t x, int16_t y) {
+    SolidClass* solid = FirstSelectedSolid();
+    std::vector<int32_t> faces, edges;
+    PickedFacesOf(solid, &faces, &edges);
+    EntListClass* list = DocEntities();
+    if (!solid || (faces.empty() && edges.size() != 1) || !gCurrentView || !list)
+        return false;
+    // The form that moves: a move-face feature of the solid (the faces picked, or the one edge).
+    auto form = std::make_unique<SolidClass>();
+    form->SetKind(SOLID_KIND_MOVE_FACE);
+    if (!faces.empty()) {
+        form->S1 = kMoveFaces;
+        for (int32_t id : faces)
+            TaperSolidClass::SetFaceParam(form.get(), id, -1, 0.0);
+    } else {
+        form->S1 = kMoveEdge;
+        form->RefId1 = edges.front();
+    }
+    EntData::CopyAttributes(solid, form.get());
+    Pt3D start;
+    if (!DraftAsst::PixelPoint(x, y, &start))
+        return false;
+    const Pt3D both[2] = {start, start};
+    form->AssignPts(both, 2);
+    Pt3D last = start;
+    // While the pointer moves the form stands in the document in the solid's place, so that
+    // every repaint shows the preview.
+    const uint8_t shownBefore = solid->Header.shown;
+    bool previewed = false;
+    Doc_BeginEntityDrag();
+    const int16_t active = gAppContext ? gAppContext->activeWindow : -1;
+    {
+        // A step the kernel refuses keeps the last good preview; the reason is told once, at
+        // the release.
+        const int16_t reporting = GEI_SetErrorReporting(0);
+        while (gWinInput.buttonState != kButtonNone && !gBreakFlag) {
+            Pt3D point;
+            const int next = NextDragPoint(active, &point);
+            if (next < 0)
+                break;
+            if (next == 0)
+                continue;
+            // Only a point that moved is tried (a repaint's message brings the same one).
+            const Pt3D d(point.x - last.x, point.y - last.y, point.z - last.z);
+            if (std::fabs(d.x) <= kMinStep && std::fabs(d.y) <= kMinStep && std::fabs(d.z) <= kMinStep)
+                continue;
+            last = point;
+            const Pt3D ends[2] = {start, point};
+            form->AssignPts(ends, 2);
+            if (GEI_MoveFaceFeature(solid, form.get()) != 1)
+                continue;
+            if (!previewed) {
+                solid->Draw(DRAW_ERASE);
+                solid->Header.shown = 0;
+                list->Add(form.get());
+                previewed = true;
+            }
+            Doc_SetEntityDragCursor(point, false);
+            Repaint();
+        }
+        GEI_SetErrorReporting(reporting);
+    }
+    Doc_EndEntityDrag();
+    solid->Header.shown = shownBefore;
+    if (previewed)
+        list->RemoveEnt(form.get());
+    if (gBreakFlag || !previewed) {
+        Repaint();
+        return false;
+    }
+    // The feature the document keeps: linked to the solid and made again from the last step,
+    // with its report, in one undo command.
+    UndoList* undo = DocUndo();
+    if (undo)
+        undo->InitList(Text(kUndoMoveFace).c_str(), 1);
+    SolidClass* made = form.release();
+    list->Add(made);
+    LinkMgr::AddLink(solid, made, LINK_SOLID_MOVE_FACE, 0, 4);
+    if (made->Regenerate() != 1) {
+        LinkMgr::UnlinkEntity(made, 0, 0);
+        list->RemoveEnt(made);
+        delete made;
+        if (undo)
+            undo->CloseList();
+        Repaint();
+        return false;
+    }
+    made->UndoAction(UNDO_REMOVE, 0);
+    CopySolidData(solid, made);
+    solid->Draw(DRAW_ERASE);
+    solid->UndoAction(UNDO_FLAG, kHideWithUndo);
+    if (undo)
+        undo->CloseList();
+    gSelect->DeselectAll(1);
+    gSelect->SelectEntity(made);
+    Repaint();
+    return true;
 }
 
 bool IsDependentOfSelected(EntData* entity) {
@@ -326,15 +477,11 @@ bool DragSelection(qenList* list, int16_t x, int16_t y) {
     Select_RedrawBracket(1);
     const int16_t active = gAppContext ? gAppContext->activeWindow : -1;
     while (gWinInput.buttonState != kButtonNone && !gBreakFlag) {
-        int16_t px = 0, py = 0, buttons = 0, window = -1;
-        uint8_t key = kKeyNone;
-        if (Win_GetNextEvent(&px, &py, &key, &buttons, &window, 0) < 0)
-            break;
-        if (gBreakFlag || window != active)
-            continue;
         Pt3D point;
-        SelectDrawWindow(window, 0);
-        if (!DraftAsst::PixelPoint(px, py, &point))
+        const int next = NextDragPoint(active, &point);
+        if (next < 0)
+            break;
+        if (next == 0)
             continue;
         const Pt3D d(point.x - previous.x, point.y - previous.y, point.z - previous.z);
         if (std::fabs(d.x) <= kMinStep && std::fabs(d.y) <= kMinStep && std::fabs(d.z) <= kMinStep)

@@ -47,6 +47,13 @@ void NudgeSelection(uint8_t key);
 bool NudgeStep(qenList* list, uint8_t key);
 // Records what undoes a move of the entity, by its category.
 void RecordMoveUndo(EntData* entity);
-// Moving one face of a solid by dragging it: its own undo command; "unavailable" (false, with
-// the message) until face moves are built.
-bool MoveFaceInteractive();
+// The drag of the faces (or the one edge) picked on the first selected solid, from the press at
+// pixel (x, y) until the button comes up: a move-face feature of that solid follows the
+// pointer, previewed at every step; at the release it replaces the solid in one undo command
+// ("Move Face"), the solid hidden, the feature selected. False, nothing changed, when the first
+// selected entity is no solid with picked faces or edges, the pointer did not move, the drag
+// was broken off, or the faces cannot be moved that far (the kernel's reason told once).
+bool MoveFaceInteractive(int16_t x, int16_t y);
+// Whether the first selected entity is a solid with faces or edges picked on it (a drag there
+// moves them).
+bool MoveFace_HasPickedFaces();

@@ -19,6 +19,7 @@
 #include "document/ent_list.h"
 #include "document/selection/select_set.h"
 #include "document/selection/sel_hit.h"
+#include "drafting/pict_class.h"
 #include "entities/sound_class.h"
 #include "entities/surf_class.h"
 #include "entities/text_class.h"
@@ -46,6 +47,13 @@ namespace {
 constexpr uint8_t kBreakSelectAll = 101;
 constexpr uint32_t kPromptSelect = 892;
 constexpr uint32_t kSelectTitle = 913;
+constexpr int16_t kDeepSelectIcon = 130;
+constexpr uint32_t kDeepSelectName = 5738, kDeepSelectTip = 5748;
+constexpr uint8_t kPictureBitmap = 2;  // a picture of the bitmap kind
+// The deep selection's pick: faces and edges (16), which the solids' and surfaces' picks take
+// through their face and edge bits.
+constexpr uint32_t kDeepPickFlags = 16 | 4 | 2;
+constexpr const char* kDeepPrompt = "DEEP SELECT";
 
 PopUpClass* gSelectPopUp = nullptr;
 
@@ -73,6 +81,7 @@ void SelectMenu_Build() {
     popup->SetName("Select:");
     popup->AddItem({129, Text(1586), Text(1587), "Select"});
     popup->AddItem({11023, Text(2674), Text(2675), "EyeDrop"});
+    popup->AddItem({kDeepSelectIcon, Text(kDeepSelectName), Text(kDeepSelectTip), "DeepSelect"});
     popup->Create(0);
     gSelectPopUp = popup;
 }
@@ -186,6 +195,24 @@ void SelectTool_BoxSelect(int16_t x, int16_t y, int16_t window, bool add) {
     Select_TrackPickRect(x, y, window, rect, &single);
     SelFilter filter = gSelect->filter;
     filter.selectMode = 1;
+    if (!add)
+        gSelect->DeselectAll(1);
+    gSelect->PickAtPoint(&filter, rect, single, 1, 0, "");
+    SelectTool_LoadEntryBar();
+    UpdateEditMenus(1);
+    Select_RedrawBracket(2);
+}
+
+void SelectTool_DeepBoxSelect(int16_t x, int16_t y, int16_t window, bool add) {
+    if (Win_IsKeyDown(w32::VK_SPACE) || !gSelect)
+        return;
+    Select_RedrawBracket(1);
+    int16_t rect[4] = {0, 0, 0, 0};
+    int16_t single = 0;
+    Select_TrackPickRect(x, y, window, rect, &single);
+    SelFilter filter = gSelect->filter;
+    filter.selectMode = 1;
+    filter.pickFlags = kDeepPickFlags;
     if (!add)
         gSelect->DeselectAll(1);
     gSelect->PickAtPoint(&filter, rect, single, 1, 0, "");
@@ -336,11 +363,24 @@ int16_t SelectTool_ReadAction(uint8_t* key, SelectToolInput* in) {
 int16_t EVT_OpenSelection() {
     if (!gSelect || gSelect->GetCount() == 0)
         return 0;
-    // A sound plays (which does nothing here); every picture is a still image, so the Edit
-    // Object palette shows the selection.
-    for (int32_t i = 0; i < gSelect->GetCount(); ++i)
-        if (auto* sound = dynamic_cast<SoundClass*>(gSelect->ItemEntity(i)))
+    // A picture shown as the picture icon (display state 2) shows its image once: drawn in
+    // state 1, then back to the icon at the next drawing. A sound plays (which does nothing
+    // here). Only a selection without such a picture opens the Edit Object palette.
+    bool opened = false;
+    for (int32_t i = 0; i < gSelect->GetCount(); ++i) {
+        EntData* e = gSelect->ItemEntity(i);
+        if (auto* picture = dynamic_cast<PictClass*>(e);
+            picture && picture->IsSubType(kPictureBitmap) && picture->GetDisplayMode() == 2) {
+            picture->SetDisplayMode(1);
+            picture->Draw(1);
+            picture->SetDisplayMode(2);
+            opened = true;
+        } else if (auto* sound = dynamic_cast<SoundClass*>(e)) {
             sound->NoOp();
+        }
+    }
+    if (opened)
+        return 1;
     EntEditDlg_Command(1);
     EntEditDlg_Update(0);
     return 1;
@@ -498,13 +538,24 @@ bool SelectTool_StartDrag(int16_t x, int16_t y) {
     return DragList_Build(&list) > 0 && DragSelection(&list, x, y);
 }
 
-void SelectTool_Loop() {
+namespace {
+
+void ShowLoopPrompt(bool deep) {
+    if (deep)
+        MsgLine_Show(1, 0, kDeepPrompt);
+    else
+        ShowPrompt(kPromptSelect);
+}
+
+// The loop of the Select tool in its two forms: the deep one picks faces and edges, and a drag
+// on a solid's picked faces moves them.
+void RunSelectLoop(bool deep) {
     if (!gSelect)
         return;
     SelectTool_ResetState();
     gSelect->selectionActive = 1;
     UpdateEditMenus(1);
-    ShowPrompt(kPromptSelect);
+    ShowLoopPrompt(deep);
     AppDocumentHook savedDoubleClick = nullptr;
     AppHook16 savedShift = nullptr, savedCtrl = nullptr;
     if (gAppContext) {
@@ -533,17 +584,23 @@ void SelectTool_Loop() {
         }
         if (action != kSelectActionBox && action != kSelectActionDrag)
             continue;
-        // Alt-click: the deep selection, through what lies under the point front to back.
+        // Alt-click: the pick cycles through what lies under the point front to back.
         if (in.deep) {
             SelectTool_DeepPick(in.x, in.y, in.window);
             continue;
         }
         if (!gDeep.order.empty()) {
             SelectTool_EndDeepPick();
-            ShowPrompt(kPromptSelect);
+            ShowLoopPrompt(deep);
         }
         const bool add = SelectTool_State().addMode != 0 || in.toggle;
-        if (action == kSelectActionDrag) {
+        if (deep && action == kSelectActionDrag && !in.toggle && MoveFace_HasPickedFaces()) {
+            // A press on a solid whose faces are picked drags those faces.
+            MoveFaceInteractive(in.x, in.y);
+            ShowLoopPrompt(deep);
+        } else if (deep && action == kSelectActionBox) {
+            SelectTool_DeepBoxSelect(in.x, in.y, in.window, add);
+        } else if (action == kSelectActionDrag) {
             // A Control-press on a selected entity: a drag moves a copy, a click without a
             // drag takes the entity out of the selection.
             if (!SelectTool_StartDrag(in.x, in.y) && in.toggle && !gBreakFlag)
@@ -585,6 +642,12 @@ void SelectTool_Loop() {
     SelectTool_ResetState();
 }
 
+}  // namespace
+
+void SelectTool_Loop() { RunSelectLoop(false); }
+
+void SelectTool_DeepLoop() { RunSelectLoop(true); }
+
 void SelectTool_Run() {
     PaletteTools_Enter("SelectTool_Run");
     while (gBreakFlag == 0) {
@@ -601,6 +664,8 @@ void SelectTool_Run() {
             SelectTool_Loop();
         } else if (item == 1) {
             Eyedropper_Tool();
+        } else if (item == 2) {
+            SelectTool_DeepLoop();
         } else {
             EVT_IdleUntilCommand();
         }

@@ -1,5 +1,5 @@
-// The Select tool: the first tool of the Tools palette, with its pop-up of two sub-tools,
-// Select (click and drag in the document windows) and EyeDrop.
+// The Select tool: the first tool of the Tools palette, with its pop-up of three sub-tools,
+// Select (click and drag in the document windows), EyeDrop and Deep Select (faces and edges).
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,9 @@ void SelectMenu_Destroy();
 // Forgets the pop-up while the palette table deletes the palettes it holds (deleting it here
 // only when the table does not hold it).
 void SelectMenu_Forget();
-// The tool loop: runs the pop-up's current sub-tool until the break state is raised. With the
-// chosen flag on the Select item, everything the default filter admits is selected first.
+// The tool loop: runs the pop-up's current sub-tool (Select, EyeDrop, Deep Select) until the
+// break state is raised. With the chosen flag on the Select item, everything the default
+// filter admits is selected first.
 void SelectTool_Run();
 // The Select sub-tool, one interaction: prompt 892; a press waits for the click or the rubber
 // box (under 4 pixels both ways a "PickBoxSize" square picked as a click); without Shift the
@@ -35,14 +36,21 @@ int16_t SelectTool_DoubleClickHook();
 class TextClass;
 using TextBoxEditor = int16_t (*)(TextClass* text);
 TextBoxEditor SelectTool_InstallTextBoxEditor(TextBoxEditor editor);
-// Opens the selection: selected sounds play (playing does nothing in this program) and the
-// Edit Object palette shows the whole selection (made and shown when it was not). Answers 1;
-// 0 and nothing shown for an empty selection.
+// Opens the selection: each selected picture shown as the picture icon is drawn once as its
+// image, selected sounds play (playing does nothing in this program), and, when there was no
+// such picture, the Edit Object palette shows the whole selection (made and shown when it was
+// not). Answers 1; 0 and nothing shown for an empty selection.
 int16_t EVT_OpenSelection();
-// The deep selection (an Alt-click of the Select tool): the entities under the pixel are put in
-// order, nearest the viewer first; the first Alt-click at a point selects the front one alone,
-// each further Alt-click there the next one behind it, and after the last the front one again.
-// A click without Alt, or Escape, ends the cycle.
+// The deep selection, the pop-up's third sub-tool: the Select loop with the prompt
+// "DEEP SELECT" whose clicks and rubber boxes pick the faces and edges of solids and surfaces
+// (SelectTool_DeepBoxSelect); a press on a solid whose faces (or one edge) are picked drags
+// them (MoveFaceInteractive), any other press on the selection drags it as Select does.
+void SelectTool_DeepLoop();
+void SelectTool_DeepBoxSelect(int16_t x, int16_t y, int16_t window, bool add);
+// The Alt-click of both loops: the entities under the pixel are put in order, nearest the
+// viewer first; the first Alt-click at a point selects the front one alone, each further
+// Alt-click there the next one behind it, and after the last the front one again. A click
+// without Alt, or Escape, ends the cycle.
 void SelectTool_DeepPick(int16_t x, int16_t y, int16_t window);
 void SelectTool_EndDeepPick();
 

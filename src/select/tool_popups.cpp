@@ -11,20 +11,14 @@ namespace {
 
 constexpr int16_t kSymbolsWindowSlot = 7;
 
-template <int N>
-void Family(int16_t cell, const int16_t (&icons)[N], const char* title,
-            int32_t layoutKind = POPUP_SKINNED) {
-    ToolPopup_BuildFamily(cell, icons, N, title, layoutKind);
-}
-
 }  // namespace
 
-PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
+PopUpClass* ToolPopup_BuildFamily(int16_t cell, const ToolPopupItem* items, int count,
                                   const char* title, int32_t layoutKind) {
     auto* popup = new PopUpClass(2, layoutKind, 3, 1, 100, 100);
     popup->SetCellSize(1, 30, 24);
     for (int i = 0; i < count; ++i)
-        popup->AddItem({icons[i], "", "", ""});
+        popup->AddItem({items[i].icon, Menu_Text(items[i].text), Menu_Text(items[i].tip), ""});
     if (cell >= 0)
         popup->AttachToParent(kToolsPaletteId, cell, cell);
     if (!popup->Create(0)) {
@@ -41,8 +35,9 @@ PopUpClass* gPolygonPopup = nullptr;
 }  // namespace
 
 void PolygonToolPopup() {
-    static const int16_t icons[] = {9000, 9001, 9002, 910, 9003, 9004};
-    gPolygonPopup = ToolPopup_BuildFamily(5, icons, 6, "Polygon:", POPUP_SKINNED);
+    static const ToolPopupItem items[] = {{9000, 682, 676}, {9001, 683, 677}, {9002, 684, 678},
+                                          {910, 685, 679},  {9003, 686, 680}, {9004, 657, 681}};
+    gPolygonPopup = ToolPopup_BuildFamily(5, items, 6, "Polygon:", POPUP_SKINNED);
 }
 
 PopUpClass* PolygonTool_Popup() { return gPolygonPopup; }

@@ -32,9 +32,15 @@ void SymbolToolPopup();
 // The "Surfaces:" palette is surfcmds/surf_palette.h, the "Solids:" palette
 // solidcmds/solid_tools.h.
 
+// One tool of a family pop-up: its picture and the texts of its name and its tip.
+struct ToolPopupItem {
+    int16_t icon;
+    uint32_t text;
+    uint32_t tip;
+};
 // A family pop-up: window kind 2, skinned cells (layout kind 6, or 0 for the points), tint set
-// 3, breaking on click, at (100, 100), one row of 30 x 24 cells with the icons, attached to the
+// 3, breaking on click, at (100, 100), one row of 30 x 24 cells with the items, attached to the
 // Tools palette's cell `cell` with that menu id (none for a negative cell), created with item 0
 // current; the title when one is given. Null when it could not be created.
-PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
+PopUpClass* ToolPopup_BuildFamily(int16_t cell, const ToolPopupItem* items, int count,
                                   const char* title, int32_t layoutKind);

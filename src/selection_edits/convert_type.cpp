@@ -475,9 +475,24 @@ int16_t ConvertType_ExplodeDimension(EntData* entity) {
     auto* dimension = dynamic_cast<DimenClass*>(entity);
     if (!dimension || !entity->IsType(QEN_DIMENSION))
         return 0;
+    // The texts of the dimension become their outline lines.
+    TextClass::InstallOutlineConverter(ConvertType_TextToOutlines);
     std::vector<std::unique_ptr<EntData>> parts;
     dimension->Explode(&parts);
     for (auto& part : parts) {
+        if (auto* text = dynamic_cast<TextClass*>(part.get())) {
+            qenList lines;
+            const int16_t exploded = text->ExplodeToList(&lines);
+            for (int32_t i = 0; i < lines.GetCount(); ++i) {
+                auto* line = static_cast<EntData*>(lines.GetItem(i));
+                line->Header.consumed = 0;
+                line->Changed();
+                ConvertType_AddMade(line, kMadeDimensionPart, 1);
+            }
+            // A text that gave no outline (memory ran out before any) stays a text.
+            if (exploded || lines.GetCount() > 0)
+                continue;
+        }
         EntData* made = part.release();
         made->Header.consumed = 0;
         made->Changed();

@@ -86,6 +86,9 @@ public:
     // Whether the window is one of the bar's edit fields.
     virtual bool IsFieldBarEdit(w32::HWND) const { return false; }
     virtual bool MessageLineExists() const { return false; }
+    // Shows a text on the message line (the name of the palette item under the pointer) until
+    // the next prompt; null shows the prompt again.
+    virtual void ShowOnMessageLine(const char* /*text*/) {}
 };
 // The installed routes (the default while none are).
 WindowInputRoutes& EventPump_WindowRoutes();

@@ -119,34 +119,6 @@ void Solid_CopyAttributes(EntData* source, EntData* target) {
         EntData::CopyAttributes(source, target);
 }
 
-bool MoveRenderDecals(EntData* source, EntData* target) {
-    if (!source || !target)
-        return false;
-    // The source's feature chain from its root forward.
-    std::vector<EntData*> chain;
-    EntData* root = AsSolid(source) ? FindRootSolid(source) : nullptr;
-    chain.push_back(root ? root : source);
-    CollectTargetChain(chain.front(), chain);
-    std::vector<EntData*> decals;
-    for (EntData* solid : chain) {
-        if (solid == target)
-            continue;
-        for (LinkRecord* r = solid->Links; r; r = r->next)
-            if (r->kind == LINK_RENDER_DECAL && r->other && r->other->IsType(QEN_DECAL))
-                decals.push_back(r->other);
-    }
-    bool moved = false;
-    std::set<EntData*> done;
-    for (EntData* decal : decals) {
-        if (!done.insert(decal).second)
-            continue;
-        LinkMgr::UnlinkEntity(decal, 0, 0);
-        LinkMgr::AddLink(target, decal, LINK_RENDER_DECAL, 0, 1);
-        moved = true;
-    }
-    return moved;
-}
-
 int16_t CopySolidData(EntData* source, EntData* target) {
     if (!source || !target)
         return 1;
@@ -154,7 +126,7 @@ int16_t CopySolidData(EntData* source, EntData* target) {
         LinkMgr::PropagateChange(0, target);
     EntData::CopyAttributes(source, target);
     RENU_CopyMaterialBetween(source, target, 0);
-    MoveRenderDecals(source, target);
+    TransferDecals(source, target);
     return 1;
 }
 

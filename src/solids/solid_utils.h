@@ -24,9 +24,6 @@ int16_t SolidFromMesh(EntData* mesh, SolidClass** out);
 // source's feature chain. 1.
 int16_t CopySolidData(EntData* source, EntData* target);
 void Solid_CopyAttributes(EntData* source, EntData* target);
-// Every render decal linked to a solid of the source's feature chain moves to the target; true
-// when any was moved.
-bool MoveRenderDecals(EntData* source, EntData* target);
 
 // Entry points over the kernel adapter.
 int16_t Solid_DrawBody(EntData* entity);

@@ -49,7 +49,7 @@ const SurfToolItem kPaletteItems[] = {
     {904, 1579, 1580, "Surface"},
     // Text 4589 is the Fair Spline message: the features cell shows its name as its tip.
     {1700, 4588, 4588, "Surface Features"},
-    {1700, 1581, 1582, "Surface Utils"},
+    {1707, 1581, 1582, "Surface Utils"},
     {226, 4590, 4591, "Surface Local"},
 };
 
@@ -76,7 +76,7 @@ const SurfToolItem kFeatureItems[] = {
 };
 
 const SurfToolItem kUtilsItems[] = {
-    {1700, 1560, 1561, "Cut"},
+    {1707, 1560, 1561, "Cut"},
     {1701, 1562, 1563, "Project"},
     {1702, 1564, 1565, "Surf/Surf Intersect"},
     {1703, 1566, 1567, "Curve/Surf Intersect"},

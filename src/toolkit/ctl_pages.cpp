@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/w32/user.h"
 #include "toolkit/native_controls.h"
 #include "toolkit/qen_control.h"
 #include "toolkit/qen_input_set.h"
@@ -197,6 +198,7 @@ qenCtlPage* qenCtlPageMgr::MakeCurrent(qenCtlPage* page) {
         return nullptr;
     if (page == current_)
         return page;
+    const bool swapped = current_ != nullptr;
     if (current_) {
         SetInputSets(current_, 0);
         current_->Deactivate();
@@ -204,6 +206,12 @@ qenCtlPage* qenCtlPageMgr::MakeCurrent(qenCtlPage* page) {
     current_ = page;
     page->Activate(1, static_cast<int16_t>(focus_ != 0));
     SetInputSets(page, 1);
+    // What the page before drew on the dialog itself (swatches, previews, diagrams) goes with
+    // it: the area is painted again, with the new page's drawing.
+    if (swapped && dialog_ && dialog_->GetSysObj()) {
+        const w32::RECT r{area_.left, area_.top, area_.right + 1, area_.bottom + 1};
+        w32::InvalidateRect(dialog_->GetSysObj(), &r, w32::TRUE);
+    }
     return page;
 }
 

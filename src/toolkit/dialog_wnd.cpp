@@ -2,6 +2,7 @@
 // routing of open dialogs and the list of dialog windows that get IsDialogMessage.
 #include "toolkit/dialog_wnd.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <vector>
 
@@ -643,8 +644,22 @@ HWND Win_CreateOwnerDrawWindow(HWND parent, const Rect16& rect, const char* text
 
 // ---- key routing --------------------------------------------------------------------------------
 
+namespace {
+
+// A drop-down list whose list is open takes every key itself: Escape closes the list (and
+// nothing else), Return takes its row, the arrows and letters move in it.
+bool IsOpenDropDown(HWND h) {
+    char cls[16] = {};
+    return h && w32::GetClassNameA(h, cls, sizeof cls) > 0 && strcasecmp(cls, w32::WC_COMBOBOX) == 0 &&
+           w32::SendMessageA(h, w32::CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+}  // namespace
+
 int16_t Win_RouteKeyToDialog(w32::MSG* msg) {
     if (!msg || (msg->message != w32::WM_KEYDOWN && msg->message != w32::WM_CHAR))
+        return 0;
+    if (IsOpenDropDown(msg->hwnd))
         return 0;
     int16_t handled = 0;
     bool coded = true;
@@ -672,7 +687,13 @@ int16_t Win_RouteKeyToDialog(w32::MSG* msg) {
         case 109: code = 45; break;
         case 110: code = 46; break;
         case 111: code = 47; break;
-        default: coded = false; break;
+        default:
+            // F1 to F15 as the shortcut codes 240 to 254 (a key field takes a pressed key).
+            if (msg->wParam >= w32::VK_F1 && msg->wParam < w32::VK_F1 + 15)
+                code = static_cast<int>(static_cast<int8_t>(240 + (msg->wParam - w32::VK_F1)));
+            else
+                coded = false;
+            break;
         }
     }
     if (coded) {

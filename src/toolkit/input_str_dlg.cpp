@@ -1,6 +1,7 @@
 // The "Input String" and "Input XYZ" prompts and their run functions.
 #include "toolkit/input_str_dlg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -8,10 +9,14 @@
 
 #include "base/text_utils.h"
 #include "calc/eval_expression.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
 #include "shell/ui_text.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/edit_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_event.h"
 
 namespace {
@@ -23,6 +28,23 @@ constexpr uint32_t kPlaceOnScreen = 0x10000000u, kPlaceOverOwner = 0x40000004u;
 constexpr uint32_t kTabGroup = 0x20000000u;
 
 Rect16 R(int l, int t, int r, int b) { return Rect16{int16_t(l), int16_t(t), int16_t(r), int16_t(b)}; }
+
+// How much wider than its box of 152 pixels the prompt, the box's title, needs the dialog to be
+// (0 when it fits).
+int PromptOverflow(const char* prompt) {
+    if (!prompt || !*prompt)
+        return 0;
+    w32::HDC dc = w32::GetDC(nullptr);
+    if (!dc)
+        return 0;
+    w32::HGDIOBJ old = w32::SelectObject(dc, Win_InterfaceFont());
+    w32::SIZE size{0, 0};
+    w32::GetTextExtentPoint32A(dc, prompt, static_cast<int>(std::strlen(prompt)), &size);
+    w32::SelectObject(dc, old);
+    w32::ReleaseDC(nullptr, dc);
+    // The title stands 8 pixels in from either side of the box.
+    return std::max(0, static_cast<int>(size.cx) + 16 - 152);
+}
 
 bool Pushed(const qenEvent* e) { return e->group == kEvGroupPushBtn && e->reason == kEvPushed; }
 bool Shown(int32_t id, const qenEvent* e) {
@@ -41,14 +63,18 @@ qenInputStrDlgC::qenInputStrDlgC(qenUserObj* owner, const char* prompt, char* bu
       buffer_(buffer),
       bufferLength_(buffer ? bufferLength : 0),
       hasOwner_(owner != nullptr) {
-    AddControl(new qenGroupControl(this, kGroupId, 0, Menu_Text(kValueText).c_str(), R(4, 4, 156, 46)));
-    auto* field = new qenEditControl(this, kFieldId, kTabGroup, "", R(8, 20, 152, 41));
+    // A long prompt widens the dialog so that it shows whole.
+    const int wider = PromptOverflow(prompt);
+    if (wider > 0)
+        SetSize(Size16{static_cast<int16_t>(161 + wider), 82});
+    AddControl(new qenGroupControl(this, kGroupId, 0, Menu_Text(kValueText).c_str(), R(4, 4, 156 + wider, 46)));
+    auto* field = new qenEditControl(this, kFieldId, kTabGroup, "", R(8, 20, 152 + wider, 41));
     if (bufferLength_ > 1)
         field->LimitText(bufferLength_ - 1);
     AddControl(field);
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(), R(4, 54, 76, 77)));
     AddControl(new qenPushBtnControl(this, kIdCancel, kTabGroup, Menu_Text(kCancelText).c_str(),
-                                     R(85, 54, 157, 77)));
+                                     R(85 + wider, 54, 157 + wider, 77)));
     LoadPlacement(owner ? kPlaceOverOwner : kPlaceOnScreen, owner ? owner->GetSysObj() : nullptr);
 }
 
@@ -108,8 +134,9 @@ qenInputXYZDlgC::qenInputXYZDlgC(const char* prompt, double* x, double* y, doubl
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(), R(115, 11, 169, 34)));
     AddControl(new qenPushBtnControl(this, kIdCancel, kTabGroup, Menu_Text(kCancelText).c_str(),
                                      R(115, 38, 169, 61)));
-    AddControl(new qenTextControl(this, kPromptId, 2, prompt ? prompt : "", R(10, 103, 163, 116)));
+    // The frame goes first: a frame made after the prompt would paint over its text.
     AddControl(new qenBoxControl(this, -1, 4, R(4, 97, 169, 121)));
+    AddControl(new qenTextControl(this, kPromptId, 2, prompt ? prompt : "", R(10, 103, 163, 116)));
     LoadPlacement(kPlaceOnScreen, nullptr);
 }
 
@@ -122,6 +149,16 @@ void qenInputXYZDlgC::HandleItem(int32_t id, qenEvent* event) {
         for (int i = 0; i < 3; ++i)
             if (coords[i])
                 SetItemNumber(fields[i], *coords[i], 0);
+        if (firstKey_) {
+            const char typed[2] = {firstKey_, '\0'};
+            SetItemText(kXField, typed);
+            if (qenControl* field = FindControl(kXField)) {
+                field->SetFocus(1);
+                Win_EditSetSel(field->GetSysObj(), 1, 1);
+            }
+            if (auto* shown = dynamic_cast<qenEventDlg*>(event))
+                shown->focusSet = 1;
+        }
         return;
     }
     if (!Pushed(event))
@@ -194,8 +231,9 @@ int16_t InputStrDlg_RunNumber(const char* prompt, int16_t* value) {
     return 1;
 }
 
-int16_t InputXYZDlg_Run(const char* prompt, double* x, double* y, double* z) {
+int16_t InputXYZDlg_Run(const char* prompt, double* x, double* y, double* z, char firstKey) {
     qenInputXYZDlgC dlg(prompt, x, y, z, 0, kDlgModal);
+    dlg.BeginWithKey(firstKey);
     if (!dlg.GetSysObj())
         return 0;
     return dlg.DoModal() == 1 ? 1 : 0;

@@ -43,11 +43,14 @@ public:
     ~qenInputXYZDlgC() override;
 
     void HandleItem(int32_t id, qenEvent* event) override;
+    // The X field opens holding the key, with the keyboard and the caret after it.
+    void BeginWithKey(char key) { firstKey_ = key; }
 
 private:
     double* x_;
     double* y_;
     double* z_;
+    char firstKey_ = 0;
 };
 
 // Asks for a text, proposing *text; true and the typed text (at most maxLength characters) after
@@ -62,5 +65,6 @@ int16_t InputStrDlg_RunExpression(const char* prompt, double* value);
 // number or the number lies outside -32768..32767, and after Cancel (the value unchanged).
 int16_t InputStrDlg_RunNumber(const char* prompt, int16_t* value);
 // Asks for a point in "Input XYZ"; 1 after OK (fields that do not evaluate keep their
-// coordinates), 0 after Cancel or closing.
-int16_t InputXYZDlg_Run(const char* prompt, double* x, double* y, double* z);
+// coordinates), 0 after Cancel or closing. A first key (the one a user began typing the point
+// with) stands in the X field, which then has the keyboard with the caret after it.
+int16_t InputXYZDlg_Run(const char* prompt, double* x, double* y, double* z, char firstKey = 0);

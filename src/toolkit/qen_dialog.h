@@ -24,6 +24,11 @@ constexpr uint32_t kDlgSysMenu = 134217728;
 constexpr uint32_t kDlgVisible = 1073741824;
 constexpr uint32_t kDlgDisabled = 2147483648u;
 
+// Where a dialog that takes picks in the view opens until the user puts it elsewhere (then it
+// opens where it was left): at the top right corner of the active drawing window, beside the
+// model the picks are made in rather than over it (placement flags of qenDialog::LoadPlacement).
+constexpr uint32_t kPlaceBesideView = 0x20000000u | 48u;
+
 // Standard control ids.
 enum : int32_t {
     kIdHelp = 90, kIdClose = 91, kIdNo = 92, kIdYes = 93, kIdIgnore = 94, kIdRetry = 95,

@@ -61,11 +61,11 @@ TEST_F(Alerts, TheSaveQuestionCutsItsTextTo200CharactersUnderTheProductName) {
                                                                                       : kAlertCancel);
     }
     const std::string& text = Last().text;
-    ASSERT_EQ(text.size(), 201u);
-    EXPECT_EQ(text.substr(200), "?");
+    ASSERT_EQ(text.size(), 202u);
+    EXPECT_EQ(text.substr(200), "\"?");
     const std::string lead = gIString->GetString(3988);
     gIString->ReleaseString(3988);
-    EXPECT_EQ(text.substr(0, lead.size() + 1), lead + " ");
+    EXPECT_EQ(text.substr(0, lead.size() + 2), lead + " \"");
     EXPECT_EQ(Last().title, "Zandor");
     EXPECT_EQ(Last().type & plat::kMbTypeMask, plat::kMbYesNoCancel);
 }

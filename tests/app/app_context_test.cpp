@@ -37,9 +37,11 @@ protected:
         MemSetFailAfter(-1);
         AppTreeTest::TearDown();
     }
+    // The file of the program tree (as the installation ships it), its folder made.
     std::string Path(int16_t fileId) {
         std::string p;
         FILE_GetIniFilePath(p, 2, fileId);
+        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
         return p;
     }
 };

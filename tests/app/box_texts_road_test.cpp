@@ -1,8 +1,9 @@
 // The texts of the boxes a new user meets in the running program on the headless host, on the
 // road tests/app/real_box_texts_road.sh takes in the real program under Xvfb: the save question
-// after Save As "again.zd" and an edit reads "Save changes to again.zd?" (no blank before the
-// question mark); a damaged document's box is captioned with the product's name (it was
-// captioned with the sentence "This file cannot be read as a document"); a read-only document is
+// after Save As "again.zd" and an edit reads 'Do you want to save the changes to "again.zd"?'
+// (the name in quotes, no blank before the question mark); a damaged document's box is
+// captioned with the product's name (it was captioned with the sentence "This file cannot be
+// read as a document"); a read-only document is
 // asked about in two sentences ("…in another program. Open it read-only?", where "!!" stood
 // between them). Every box's caption and text also go to the program's log, where the real road
 // reads them.
@@ -67,9 +68,9 @@ TEST_F(BoxTextsRoad, TheSaveQuestionNamesTheDocumentWithoutABlankBeforeItsQuesti
     EXPECT_TRUE(std::filesystem::exists(again));
     int asked = 0;
     for (const plat::DialogQuestion& q : Boxes())
-        if (q.text.rfind("Save changes to", 0) == 0) {
+        if (q.text.rfind("Do you want to save the changes to", 0) == 0) {
             ++asked;
-            EXPECT_EQ(q.text, "Save changes to again.zd?");
+            EXPECT_EQ(q.text, "Do you want to save the changes to \"again.zd\"?");
             EXPECT_EQ(q.title, Product());
         }
     EXPECT_EQ(asked, 1);

@@ -1,9 +1,10 @@
 // File > Export of an older Dorrin 3D file in the running program on the headless host: a line,
-// an arc, a block with a round hole through it and a radius dimension; File > Export, "*.DRM,
-// *.DR6", the save dialog answered with the file; File > New; File > Open of the file: the line,
-// the arc, the block's faces (a volume group: File > Open reads without the filter's healing) and
-// the dimension come back and are drawn where
-// the original's were (pixel probes against the original window and the empty one).
+// a dashed line of the thickest weight, an arc, a block with a round hole through it and a
+// radius dimension; File > Export, "*.DRM, *.DR6", the save dialog answered with the file (of
+// the user's umask); File > New; File > Open of the file: the lines (the dashed one dashed and
+// as thick), the arc, the block's faces (a volume group: File > Open reads without the filter's
+// healing) with its edge curves and the dimension come back and are drawn where the original's
+// were (pixel probes against the original window and the empty one).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +27,9 @@
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
 #include "toolkit/dialog_class.h"
+#include "drafting/line_pattern_table.h"
+
+#include <sys/stat.h>
 
 namespace zdtest {
 namespace {
@@ -51,6 +55,8 @@ TEST_F(DrmExportRoad, ExportedModelOpensAgainWithItsCurvesDrawnWhereTheyWere) {
     plat::Image original, empty, opened;
     POINT onLine{}, onArc{}, beside{}, onBlock{}, onHole{};
     double blockVolume = 0.0, blockArea = 0.0;
+    int32_t dashedPattern = -1, blockEdges = 0;
+    const mode_t umaskBefore = ::umask(022);
     std::function<void()> exported, reopened;
     WhenStarted([&] {
         ImpResult res = 0;
@@ -59,10 +65,25 @@ TEST_F(DrmExportRoad, ExportedModelOpensAgainWithItsCurvesDrawnWhereTheyWere) {
         EntData* arc = nullptr;
         ImpCreateArc(&res, Pt3D(0, 0, 0), 2.0, 0.0, M_PI / 2, &arc);
         ASSERT_TRUE(line && arc);
+        // A dashed line of the thickest weight beside them.
+        EntData* dashed = nullptr;
+        ImpCreateLine(&res, Pt3D(0, -2, 0), Pt3D(3, -2, 0), &dashed);
+        ASSERT_TRUE(dashed);
+        // The shipped patterns' Dashed (the road's program starts with the solid line alone).
+        if (LinePattern_FindByName("Dashed") < 0) {
+            const double dash[2] = {0.5, -0.25};
+            LinePattern_Add("Dashed", "__ __ __", 2, dash);
+        }
+        dashedPattern = LinePattern_FindByName("Dashed");
+        ASSERT_GT(dashedPattern, 0);
+        dashed->Header.lineStyle.SetPattern(static_cast<uint8_t>(dashedPattern));
+        dashed->Header.lineStyle.SetWeight(-0.05f);
         DocEntities()->Add(line);
         DocEntities()->Add(arc);
+        DocEntities()->Add(dashed);
         line->Changed();
         arc->Changed();
+        dashed->Changed();
         // A block with a hole: its top and bottom faces are trimmed by the hole's circle.
         BodyData *box = nullptr, *pin = nullptr, *holed = nullptr;
         ASSERT_TRUE(KernelMakeBlock(Pt3D(-3, 0.5, 0), Pt3D(-1, 2.5, 1), &box).ok());
@@ -75,6 +96,9 @@ TEST_F(DrmExportRoad, ExportedModelOpensAgainWithItsCurvesDrawnWhereTheyWere) {
         DocEntities()->Add(solid);
         solid->Changed();
         blockVolume = Volume(solid);
+        if (solid->EdgeCurves.GetCount() == 0)
+            solid->Tessellate(1, 0, 0);
+        blockEdges = solid->EdgeCurves.GetCount();
         ASSERT_EQ(GEI_GetArea(solid, &blockArea), 1);
         auto* radius = new RadialDimen(&DimDefaults());
         const Pt3D rp[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2.5, -0.5, 0)};
@@ -111,6 +135,9 @@ TEST_F(DrmExportRoad, ExportedModelOpensAgainWithItsCurvesDrawnWhereTheyWere) {
     exported = [&] {
         EXPECT_EQ(Modal(), nullptr);
         ASSERT_TRUE(std::filesystem::exists(file));
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << "the export takes the umask";
         driver().Menu(Cmd(129, 1));   // File > New
         driver().Move(Win_FrameWindow(), 5, 5);
         driver().OnIdle([&] {
@@ -130,11 +157,30 @@ TEST_F(DrmExportRoad, ExportedModelOpensAgainWithItsCurvesDrawnWhereTheyWere) {
         });
     };
     reopened = [&] {
-        const auto lines = Live<LineClass>();
-        const auto arcs = Live<CircleClass>();
-        ASSERT_EQ(lines.size(), 1u);
-        ASSERT_EQ(arcs.size(), 1u);
-        EXPECT_NEAR(arcs[0]->GetRadius(), 2.0, 1e-9);
+        // The line, the dashed line with its pattern and weight, the arc, and the block's edge
+        // curves, which its volume carries and the reader files as curves of their own.
+        LineClass *line = nullptr, *dashed = nullptr;
+        for (LineClass* l : Live<LineClass>()) {
+            if ((l->RefPts(0) - Pt3D(0, 0, 0)).Length() < 1e-9 && (l->RefPts(1) - Pt3D(3, 0, 0)).Length() < 1e-9)
+                line = l;
+            if ((l->RefPts(0) - Pt3D(0, -2, 0)).Length() < 1e-9 && (l->RefPts(1) - Pt3D(3, -2, 0)).Length() < 1e-9)
+                dashed = l;
+        }
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(dashed, nullptr);
+        EXPECT_EQ(line->Header.lineStyle.GetPattern(), 0);
+        EXPECT_EQ(dashed->Header.lineStyle.GetPattern(), dashedPattern) << "dashed comes back dashed";
+        EXPECT_NEAR(dashed->Header.lineStyle.GetWeight(), -0.05, 1e-6);
+        CircleClass* arc = nullptr;
+        for (CircleClass* c : Live<CircleClass>())
+            if (std::fabs(c->GetRadius() - 2.0) < 1e-9)
+                arc = c;
+        ASSERT_NE(arc, nullptr);
+        int32_t curves = 0;
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255) && e->GetCategory() == 1)
+                ++curves;
+        EXPECT_EQ(curves - 3, blockEdges) << "the volume's edge curves came with it";
         EXPECT_EQ(Live(QEN_DRAWINGVIEW).size(), 0u) << "no drawing view";
         // File > Open reads without the filter's options: the block's volume comes back as the
         // group "Volume" of its seven faces, the two trimmed by the hole among them.
@@ -173,6 +219,8 @@ TEST_F(DrmExportRoad, ExportedModelOpensAgainWithItsCurvesDrawnWhereTheyWere) {
         QuitWithoutSaving();
     };
     EXPECT_EQ(Run(), 0);
+    ::umask(umaskBefore);
+    LinePattern_Reset();
 }
 
 // What the real road (tests/app/real_drm_kicad_export_road.sh) left: the older 3D file it

@@ -626,7 +626,7 @@ TEST_F(FileMenuOpening, AnOpenThatReplacesADocumentAsksAboutItWithTheProductsNam
     MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
     ASSERT_TRUE(Win_OpenFromShell(other, false));
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text.rfind("Save changes to", 0), 0u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text.rfind("Do you want to save the changes to", 0), 0u);
     const char* product = ProductTable::Current().GetName(nullptr, 0);
     EXPECT_EQ(MSGBOX_Questions()[0].title, product ? product : "");
     EXPECT_FALSE(MSGBOX_Questions()[0].title.empty());

@@ -443,8 +443,11 @@ TEST_F(MenuTest, TheHelpMenuListsHelpIni) {
          {"1:Manual text", "-", "2:Tutorial text", "-", "128:T1837"}},
         {"[MenuText]\nUseThese=FALSE\nManual=Manual text\nSEPARATOR1=\nTutorial=Tutorial text\n",
          {"1:", "-", "2:", "-", "128:T1837"}},
-        {"[MenuText]\nseparator=lower case\nSEPARATORB=\n", {"1:lower case", "-", "-", "128:T1837"}},
-        {"", {"-", "128:T1837"}},
+        // A separator stands between items only: never first, never two in a row.
+        {"[MenuText]\nseparator=lower case\nSEPARATORB=\n", {"1:lower case", "-", "128:T1837"}},
+        {"[MenuText]\nSEPARATOR0=\nManual=Manual text\nSEPARATOR1=\nSEPARATOR2=\nTutorial=Tutorial text\n",
+         {"1:Manual text", "-", "2:Tutorial text", "-", "128:T1837"}},
+        {"", {"128:T1837"}},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(HelpMenu_IniPath());

@@ -4,7 +4,8 @@
 // or the message line's "... is not available yet." The table of what each item opens is kept
 // in tests/fixtures/menus/menu_walk.txt: an item that opens something else fails until the
 // table is changed on purpose (ZD_MENU_WALK_WRITE=file writes what this run saw). Whatever the
-// table says, no two items open the same dialog unless the table's shared list allows it.
+// table says, no two items open the same dialog unless the table's shared list allows it. The
+// font menus' items are the machine's fonts: they are checked without the table.
 //
 // Close and Exit end the session and are not chosen here (their own tests choose them); the
 // short bar is the File and Help menus of the main bar, so walking the main bar walks it too.
@@ -22,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/cut_off_texts.h"
 #include "app/menu_dispatch.h"
 #include "common/test_support.h"
 #include "common/ui/program_road.h"
+#include "entities/font_menus.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "platform/plat/system_dialogs.h"
@@ -47,6 +50,12 @@ struct Choice {
 
 // Items chosen elsewhere because they end the session.
 bool EndsSession(int menu, int item) { return menu == 129 && (item == 4 || item == 22); }
+
+// The font menus list the fonts of the machine the test runs on, one item each: their own items
+// say which there are, not the table, and each of them opens nothing.
+bool IsFontItem(int menu, int item) {
+    return (menu == kTextFontMenuId || menu == kDimFontMenuId) && item != 255;
+}
 
 void Collect(const qenMenu* menu, std::vector<Choice>& out, std::set<int>& seen) {
     if (!menu)
@@ -92,6 +101,13 @@ protected:
     std::set<HWND> tops_;  // every window seen up so far
     std::string lastShown_;
     int closing_ = 0;
+    // The texts the windows that came up cut off, by window.
+    std::vector<std::string> cutOff_;
+
+    void NoteCutOffTexts(HWND window) {
+        for (const std::string& text : ui::CutOffTexts(window))
+            cutOff_.push_back(TitleOf(window) + ": " + text);
+    }
 
     // The open modal window: noted and closed with its cancel (else its close).
     bool CloseModal() {
@@ -103,6 +119,7 @@ protected:
             return false;
         }
         qenDialog* dialog = nullptr;
+        NoteCutOffTexts(top);
         if (Win_GetWindowObject(top, &dialog) && dialog) {
             const std::string name = dialog->GetIniName() ? dialog->GetIniName() : "?";
             seen_.push_back(name == "MessageBox" ? "box " + TitleOf(top)
@@ -145,8 +162,10 @@ protected:
         // A window counts the first time it comes up: one that an item hid and another brought
         // back (a render hides the palettes while it draws) was opened before.
         for (HWND h : VisibleTops())
-            if (tops_.insert(h).second && h != Win_FrameWindow())
+            if (tops_.insert(h).second && h != Win_FrameWindow()) {
                 seen_.push_back("shows " + TitleOf(h));
+                NoteCutOffTexts(h);
+            }
         std::string what;
         for (const std::string& s : seen_)
             what += (what.empty() ? "" : "; ") + s;
@@ -255,12 +274,22 @@ TEST_F(MenuWalkRoad, EveryItemOpensWhatTheTableSaysAndNoOtherItemsDialog) {
     std::ostringstream written;
     written << "# menu item what (the menu walk of tests/app/menu_walk_road_test.cpp)\n";
     for (const auto& [key, what] : saw)
-        written << key.first << " " << key.second << " " << what << "\n";
+        if (!IsFontItem(key.first, key.second))
+            written << key.first << " " << key.second << " " << what << "\n";
     if (const char* out = std::getenv("ZD_MENU_WALK_WRITE"))
         std::ofstream(out) << written.str();
 
     const Table table = ReadTable(FixturePath("menus/menu_walk.txt"));
+    std::map<int, int> fontItems;
     for (const auto& [key, what] : saw) {
+        if (IsFontItem(key.first, key.second)) {
+            ++fontItems[key.first];
+            EXPECT_EQ(what, "-") << "the font item (" << key.first << ", " << key.second << ")";
+            EXPECT_FALSE(table.rows.count(key))
+                << "the table names the font item (" << key.first << ", " << key.second
+                << "): the font menus follow the machine's fonts";
+            continue;
+        }
         auto it = table.rows.find(key);
         const auto any = table.anyItem.find(key.first);
         if (it == table.rows.end() && any != table.anyItem.end())
@@ -274,6 +303,9 @@ TEST_F(MenuWalkRoad, EveryItemOpensWhatTheTableSaysAndNoOtherItemsDialog) {
     for (const auto& [key, what] : table.rows)
         EXPECT_TRUE(saw.count(key)) << "the table's item (" << key.first << ", " << key.second
                                     << ") is not in the menus";
+    // Both font menus list the same fonts, at least one.
+    EXPECT_GT(fontItems[kTextFontMenuId], 0);
+    EXPECT_EQ(fontItems[kTextFontMenuId], fontItems[kDimFontMenuId]);
     // No item opens another item's dialog.
     std::map<std::string, std::pair<int, int>> owner;
     for (const auto& [key, what] : saw) {
@@ -291,6 +323,9 @@ TEST_F(MenuWalkRoad, EveryItemOpensWhatTheTableSaysAndNoOtherItemsDialog) {
                                << part;
         }
     }
+    // No dialog or palette an item opens cuts a text of its controls off.
+    for (const std::string& cut : cutOff_)
+        ADD_FAILURE() << "cut off: " << cut;
     EXPECT_EQ(saw.at({129, 17}), "dialog Print Layout (Print Layout)")
         << "File > Print Layout opens its own dialog, not the Convert Files one";
 }

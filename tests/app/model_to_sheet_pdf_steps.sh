@@ -2,7 +2,7 @@
 # sourced by them after tests/common/real_run.sh: the first steps' block typed into the Block
 # cell's bar, Edit > Select All, Layer > Model to Sheet through menu clicks, the wizard's OK (its
 # first title block, A3, scale 1), File > Save As, File > Export of a PDF ("*.PDF", the options as
-# they come); qpdf finds the PDF sound; the headless road opens the saved sheet, removes the
+# they come); qpdf finds the PDF sound and pdfinfo's page is the A3 sheet, 420 x 297 mm; the headless road opens the saved sheet, removes the
 # model's layer and exports the same page (ModelToSheetRoad.
 # REAL_TheRealSheetsPageWithoutTheModelsLayer); poppler's pictures of the two pages are alike, so
 # the real page holds no line of the model's layer, and the block's front view on the real page
@@ -57,6 +57,13 @@ model_to_sheet_page() {
     real_wait_file "$OUT/sheet_$name.pdf"
     real_quit n
     qpdf --check "$OUT/sheet_$name.pdf" >/dev/null || real_fail "qpdf finds the $name sheet's PDF unsound"
+    # The page is the A3 sheet exactly, 420 x 297 mm (it was the border's extent, 400.2 x 277.2).
+    local size
+    size=$(pdfinfo "$OUT/sheet_$name.pdf" | awk '/^Page size:/ { print $3, $5 }')
+    awk -v s="$size" -v n="$name" 'BEGIN { split(s, p, " "); w = p[1] * 25.4 / 72; h = p[2] * 25.4 / 72;
+        printf "the %s sheet'"'"'s page: %.2f x %.2f mm\n", n, w, h;
+        exit !(w > 419.99 && w < 420.01 && h > 296.99 && h < 297.01) }' ||
+        real_fail "the $name sheet's PDF page is not 420 x 297 mm ($size points)"
     real_twin test_app 'ModelToSheetRoad.REAL_TheRealSheetsPageWithoutTheModelsLayer' \
         ZD_M2S_REAL_DOC="$OUT/sheet_$name.zd" ZD_M2S_REAL_PDF_OUT="$OUT/sheet_${name}_nomodel.pdf" >/dev/null
     [[ -s "$OUT/sheet_${name}_nomodel.pdf" ]] || real_fail "no page without the model's layer"

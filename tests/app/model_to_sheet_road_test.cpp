@@ -82,6 +82,7 @@ protected:
         ProgramRoadTest::SetUp();
         std::filesystem::create_directories(Tree("Environ"));
         std::filesystem::copy_file(SourceDir() + "/data/Environ/vorn.lin", Tree("Environ/vorn.lin"));
+        std::filesystem::copy_file(SourceDir() + "/data/Environ/DrawSize.ini", Tree("Environ/DrawSize.ini"));
         CopyTitleBlocks(Tree("Layouts"));
     }
     static qenDrawWizDlgC* Wizard() {
@@ -427,10 +428,18 @@ TEST_F(ModelToSheetRoad, NumberingScaleFailuresAndReopen) {
         Undo_DoUndo(0);
         EXPECT_LT(Layer("Sheet 3"), 0);
 
+        // The window's page set-up takes the title block's sheet: A4 landscape exactly, its
+        // corner at the origin, at the wizard's scale.
+        ASSERT_NE(gCurrentPageSetup, nullptr);
+        EXPECT_NEAR(gCurrentPageSetup->GetSheetWidth(false), 297 / 25.4, 1e-12);
+        EXPECT_NEAR(gCurrentPageSetup->GetSheetHeight(false), 210 / 25.4, 1e-12);
+        EXPECT_DOUBLE_EQ(gCurrentPageSetup->GetScale(), 1.0);
         // Scale 2: the title block is shrunk to half, the views are made at full size.
         gSelect->SelectAllMatching(1, 0);
         setup = Record("A4 Landscape.zd", 2.0);
         ASSERT_EQ(DrawingSheet_Build(&setup, DocEntities()->GetLastEnt()), DrawingSheetResult::Made);
+        EXPECT_DOUBLE_EQ(gCurrentPageSetup->GetScale(), 2.0) << "the shrunk sheet prints full size";
+        EXPECT_NEAR(gCurrentPageSetup->GetSheetWidth(false), 297 / 25.4, 1e-12);
         EXPECT_NEAR(BorderWidth(static_cast<uint16_t>(Layer("Title Block 3"))), full / 2, 1e-6);
         for (EntData* e : SheetCurves(false))
             if (e->GetLayer() == Layer("Drawing 3") && e->IsType(QEN_LINE))

@@ -475,9 +475,8 @@ void ModellingRealRoad::FileSteps() {
     driver().Key('F', ui::kAlt).Key('C');
     driver().OnIdle([this] {
         EXPECT_EQ(DocWindow(), nullptr);
+        // The open asks nothing: the Booleans' used-up inputs were not written.
         session.dialogs().ScriptOpen(path_);
-        // The open says that the Boolean's hidden inputs were not kept.
-        session.dialogs().ScriptMessageBox(plat::kIdOk);
     });
     driver().Key('F', ui::kAlt).Key('O');
     driver().OnIdle([this] {
@@ -494,7 +493,7 @@ void ModellingRealRoad::FileSteps() {
         driver().OnIdle([this] {
             const ModelState reopened = State();
             // The used-up inputs of the Booleans, which the flattened results no longer link,
-            // are saved but not kept by the reader: nothing can bring them back any more.
+            // stay hidden for Undo but are not saved: nothing can bring them back any more.
             EXPECT_EQ(saved_.hidden, 4);
             EXPECT_EQ(reopened.hidden, 0);
             ExpectSame(saved_, reopened, "reopened", false);

@@ -192,8 +192,7 @@ TEST_F(ModellingRoadTest, PrimitivesABooleanAnExtrusionUndoRedoAndAFileRoundTrip
         }
 
         // 6. Save As, Close, Open: the same model. (The Boolean's used-up inputs, which the
-        // flattened result no longer links, are dropped when the document is read, and the open
-        // says so.)
+        // flattened result no longer links, are not written, so the open has nothing to tell.)
         driver().OnIdle([&] {
             EXPECT_EQ(ui::CompareImagesWithin(pictures[kLast], ui::SnapshotClient(window_), 8, 400),
                       "");
@@ -204,7 +203,6 @@ TEST_F(ModellingRoadTest, PrimitivesABooleanAnExtrusionUndoRedoAndAFileRoundTrip
         driver().Menu(Cmd(129, 1));
         driver().OnIdle([&] {
             session.dialogs().ScriptOpen(path);
-            session.dialogs().ScriptMessageBox(plat::kIdOk);
         });
         driver().Menu(Cmd(129, 2));
         driver().Move(Win_FrameWindow(), 5, 5);

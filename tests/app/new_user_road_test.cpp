@@ -267,11 +267,11 @@ TEST_F(NewUserRoad, TheSaveQuestionHasTheProductsNameForCaption) {
     ASSERT_TRUE(product && *product);
     int asked = 0;
     for (const plat::DialogQuestion& q : session.dialogs().Questions()) {
-        if (q.kind != plat::DialogKind::MessageBox || q.text.rfind("Save changes to ", 0) != 0)
+        if (q.kind != plat::DialogKind::MessageBox || q.text.rfind("Do you want to save the changes to ", 0) != 0)
             continue;
         ++asked;
         EXPECT_EQ(q.title, product) << q.text;
-        EXPECT_EQ(q.text, "Save changes to Untitled?");
+        EXPECT_EQ(q.text, "Do you want to save the changes to \"Untitled\"?");
     }
     EXPECT_EQ(asked, 1);
 }
@@ -313,8 +313,8 @@ TEST_F(NewUserRoad, ExtrudeTakesTheCircleSelectedBeforeIt) {
 // ZD_REAL_MAIN_ROAD (skipped without it): the document as Save As wrote it after the Subtract
 // (first.zd), the same file after the No of the save question (unchanged) and after an edit and
 // the Yes (part.zd), and the window's pictures before Close and after Open. The open keeps every
-// shown entity (the Boolean's two hidden inputs are not kept, and the open says so); the Yes
-// saved the edit's solid too; Open shows what was saved.
+// shown entity (the Boolean's two used-up inputs were not written, so it has nothing to say);
+// the Yes saved the edit's solid too; Open shows what was saved.
 TEST_F(NewUserRoad, REAL_WhatTheRealMainRoadLeft) {
     const char* folder = std::getenv("ZD_REAL_MAIN_ROAD");
     if (!folder)
@@ -338,10 +338,8 @@ TEST_F(NewUserRoad, REAL_WhatTheRealMainRoadLeft) {
                     ++c->shown;
             }
         };
-        // The two files the Subtract saved say that their Boolean's inputs are not kept: OK.
-        session.dialogs().ScriptMessageBox(IDOK);
+        // The files the Subtract saved hold no used-up input: the opens ask nothing.
         count(out + "/first.zd", &first);
-        session.dialogs().ScriptMessageBox(IDOK);
         count(out + "/after_no.zd", &unchanged);
         count(out + "/part.zd", &last);
         driver().Quit();
@@ -350,7 +348,7 @@ TEST_F(NewUserRoad, REAL_WhatTheRealMainRoadLeft) {
     int notes = 0;
     for (const plat::DialogQuestion& q : session.dialogs().Questions())
         notes += q.text.find("holds 2 hidden feature inputs") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(notes, 2) << "the Subtract's block and cylinder stored with its result";
+    EXPECT_EQ(notes, 0) << "the Subtract's used-up block and cylinder were not stored";
     EXPECT_EQ(first.shown, 1) << "the block minus the cylinder";
     EXPECT_EQ(unchanged.all, first.all) << "the No saved nothing";
     EXPECT_EQ(last.shown, first.shown + 1) << "what the open kept, and the edit's solid";

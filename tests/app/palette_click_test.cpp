@@ -148,7 +148,7 @@ TEST_F(ToolPalettes, StartUpBuildsTheToolsPaletteThePopUpsAndTheViewPaletteInOrd
         int16_t items;
         int16_t firstIcon;
     };
-    for (const Family& f : {Family{0, 2, 129}, Family{1, 5, 400}, Family{2, 3, 7004},
+    for (const Family& f : {Family{0, 3, 129}, Family{1, 5, 400}, Family{2, 3, 7004},
                             Family{3, 4, 7000}, Family{12, 10, 1451}, Family{8, 13, 224}}) {
         PopUpClass* p = Palette(f.menuId);
         ASSERT_NE(p, nullptr) << f.menuId;

@@ -72,22 +72,23 @@ void ExpectEachPageDrawsItsLayer(const std::string& pdf) {
     // and sits in the middle. Page 2 draws the circle alone: it spans the width and is centred
     // upwards.
     const double mm = 72.0 / 25.4, pw = 297 * mm, ph = 420 * mm, stroke = 0.03 * 72;
-    const double circleBottom = (ph - pw) / 2 + stroke / 2;
+    const double circleBottom = (ph - pw) / 2;
     struct Probe {
         const char* what;
         double x, y;
         bool onPage1, onPage2;
     };
     const Probe probes[] = {
-        {"the line's middle", pw / 2, ph / 2 + stroke / 2, true, false},
+        {"the line's middle", pw / 2, ph / 2, true, false},
         {"the circle's bottom", pw / 2, circleBottom, false, true},
         {"the circle's top", pw / 2, circleBottom + pw - stroke, false, true},
     };
     for (int page = 1; page <= 2; ++page) {
         pdftest::Raster r;
         ASSERT_TRUE(pdftest::RenderPage(pdf, dir.file("p" + std::to_string(page)), false, r, page));
-        EXPECT_NEAR(r.width, pw + stroke, 2.0);
-        EXPECT_NEAR(r.height, ph + stroke, 2.0);
+        // A3 exactly: a named paper size does not grow by the lines' width.
+        EXPECT_NEAR(r.width, pw, 1.0);
+        EXPECT_NEAR(r.height, ph, 1.0);
         for (const Probe& p : probes) {
             int v = 255;
             for (int dx = -3; dx <= 3; ++dx)

@@ -214,7 +214,7 @@ TEST_F(PenPopUpsRun, ThePenMenusColoursGoToTheSelectionOrTheDefaultPen) {
     EXPECT_EQ(rc, 0);
     EXPECT_GT(redAfter, redBefore + 400) << "both lines draw red";
     EXPECT_EQ(redUndone, redBefore) << "Edit > Undo gives the lines their colour back";
-    EXPECT_EQ(undoText.find("Pen Color"), 0u) << undoText;
+    EXPECT_EQ(undoText, "Undo Pen Color\tCtrl+Z");
     EXPECT_TRUE(redChecked);
     EXPECT_TRUE(blueChecked);
     EXPECT_NE(prefs.find("PenColor=0,0,255"), std::string::npos) << prefs;

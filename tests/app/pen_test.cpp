@@ -798,7 +798,7 @@ TEST_F(PenMenuTest, ColourFillAndArrowCommandsGoToTheSelectionOrTheDefaults) {
     EXPECT_TRUE(a->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
     EXPECT_TRUE(b->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
     EXPECT_EQ(UndoCount(), undo + 1);
-    EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(937), 0), 0u);
+    EXPECT_EQ(DocUndo()->UndoMenuText(), T(3771) + " " + T(937) + "\tCtrl+Z");
     EXPECT_EQ(CheckedItems(188), std::vector<int>{3});
     EXPECT_TRUE(gEntityDefaults.pen.GetColor().Equals(RGB8(0, 0, 0)));
     // Arrow at Start: mixed flags become shown, then hidden.
@@ -1185,7 +1185,7 @@ TEST_F(PenMenuTest, WeightAndPatternItemsGoToTheirTargetsOrTheDefaultPen) {
     // Besides the draws' own rebuilds (mode 1000), one rebuild of the display geometry.
     EXPECT_EQ(std::count(solid->calls.begin(), solid->calls.end(), std::array<int32_t, 3>{1, 0, 0}), 1);
     EXPECT_EQ(UndoCount(), undo + 2);
-    EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(939), 0), 0u);
+    EXPECT_EQ(DocUndo()->UndoMenuText(), T(3771) + " " + T(939) + "\tCtrl+Z");
 }
 
 // A colour given to entities of a layer that uses the layer pen warns once and still applies.
@@ -1268,7 +1268,7 @@ TEST_F(PenMenuTest, OneUndoGivesEveryPenBackByteForByte) {
         const int32_t undo = UndoCount();
         DoMenuCommand(c.menu, c.item);
         EXPECT_EQ(UndoCount(), undo + 1);
-        EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(c.text), 0), 0u);
+        EXPECT_EQ(DocUndo()->UndoMenuText(), T(3771) + " " + T(c.text) + "\tCtrl+Z");
         EXPECT_NE(snapshot(), before) << "the command changed something";
         DoMenuCommand(130, 1);
         EXPECT_EQ(snapshot(), before);
@@ -1299,7 +1299,7 @@ TEST_F(PenMenuTest, AWeightGoesToAGroupAndItsMembersAsOneUndoStep) {
     for (const auto& [e, w] : weights)
         EXPECT_EQ(e->Header.lineStyle.GetWeight(), 1.0f);
     EXPECT_EQ(UndoCount(), undo + 1);
-    EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(938), 0), 0u);
+    EXPECT_EQ(DocUndo()->UndoMenuText(), T(3771) + " " + T(938) + "\tCtrl+Z");
     DocUndo()->PerformUndo(0);
     for (const auto& [e, w] : weights)
         EXPECT_EQ(e->Header.lineStyle.GetWeight(), w);
@@ -1402,7 +1402,7 @@ TEST_F(PenMenuTest, ArrowSizesFollowTheDrawingScaleOfEachCurve) {
     EXPECT_FLOAT_EQ(drawn->Header.lineStyle.GetArrowWidth(), 0.08f);
     EXPECT_FLOAT_EQ(model->Header.lineStyle.GetArrowWidth(), 0.04f);
     EXPECT_EQ(UndoCount(), undo + 1);
-    EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(934), 0), 0u);
+    EXPECT_EQ(DocUndo()->UndoMenuText(), T(3771) + " " + T(934) + "\tCtrl+Z");
     DocUndo()->PerformUndo(0);
     EXPECT_FLOAT_EQ(model->Header.lineStyle.GetArrowLength(), 0.3f);
     EXPECT_FLOAT_EQ(model->Header.lineStyle.GetArrowWidth(), 0.08f);

@@ -499,6 +499,57 @@ TEST_F(PrintLayoutDialog, TheCloseBoxRestoresAndOkMarksTheDocument) {
 
 // The preview: the sheet's outline and its two pages over the model, in the preview rectangle
 // only; text 127 names the printer's resolution.
+// A model left of and below the sheet's first place (its corner at the origin): at 1:1 the
+// dialog centres the sheet on it, and so again when the scale or the size leaves it partly off;
+// with "Show model" off its box, drawn in the selection colour, lies on the sheet in the
+// preview (it stood left of the page); Cancel puts the sheet back.
+TEST_F(PrintLayoutDialog, TheModelStaysOnTheSheetAndItsBoxOnThePreview) {
+    DocEntities()->Add(new LineClass(Pt3D(-6, -4, 0), Pt3D(-2, -1, 0)));
+    const auto onSheet = [&](double s) {
+        const Pt3D& o = setup_->origin;
+        const double w = setup_->GetSheetWidth(true) / s, h = setup_->GetSheetHeight(true) / s;
+        return o.x <= -6 && o.y <= -4 && o.x + w >= -2 && o.y + h >= -1;
+    };
+    driver().OnIdle([&] {
+        qenDialog* dlg = ModalDialog();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(onSheet(1.0)) << setup_->origin.x << " " << setup_->origin.y;
+        Pick(*dlg, Dlg::kModeList, 1);
+        Pick(*dlg, Dlg::kSizeList, 1);  // the first named size of the inch list, ANSI A
+        EXPECT_TRUE(onSheet(1.0));
+        Type(*dlg, Dlg::kScaleField, "2");  // a sheet half as large in the model
+        EXPECT_TRUE(onSheet(2.0)) << "the sheet follows the model at 2:1";
+        Type(*dlg, Dlg::kScaleField, "1");
+        w32::UpdateWindow(dlg->GetSysObj());
+        PumpAllPending();
+        const plat::Image picture = ui::SnapshotClient(dlg->GetSysObj());
+        if (const char* folder = std::getenv("ZD_ROAD_PICTURES"))
+            picture.SavePng(std::string(folder) + "/print_layout_model_box.png");
+        int sheetLeft = 1 << 20, sheetRight = -1, boxLeft = 1 << 20, boxRight = -1, box = 0;
+        for (int y = Dlg::kPreviewTop; y < Dlg::kPreviewBottom; ++y)
+            for (int x = Dlg::kPreviewLeft; x < Dlg::kPreviewRight; ++x) {
+                const uint32_t p = picture.Pixel(x, y) & 0xFFFFFF;
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                if (p == 0x646464) {
+                    sheetLeft = std::min(sheetLeft, x);
+                    sheetRight = std::max(sheetRight, x);
+                } else if (r > 200 && g < 90 && b < 90) {
+                    ++box;
+                    boxLeft = std::min(boxLeft, x);
+                    boxRight = std::max(boxRight, x);
+                }
+            }
+        EXPECT_GT(box, 20) << "the model's box";
+        EXPECT_GE(boxLeft, sheetLeft) << "the box stands on the sheet, not left of it";
+        EXPECT_LE(boxRight, sheetRight);
+        Push(*dlg, kIdCancel);
+        w32::PostMessageA(dlg->GetSysObj(), w32::WM_NULL, 0, 0);
+    });
+    EXPECT_TRUE(session.Run([&] { DrawSizeDlg_Run(); }));
+    EXPECT_EQ(setup_->origin.x, 0.0) << "Cancel puts the sheet back";
+    EXPECT_EQ(setup_->origin.y, 0.0);
+}
+
 TEST_F(PrintLayoutDialog, ThePreviewDrawsTheSheetItsPagesAndTheModel) {
     DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
     const Pt3D viewMin = gMainView->viewMin, viewMax = gMainView->viewMax;

@@ -129,17 +129,22 @@ TEST_F(PrintLayoutRoad, TwoPagesAcrossReachTheWindowAndThePrintedPdf) {
                 EXPECT_NEAR(gCurrentPageSetup->sheetWidth, -16.0, 1e-9) << "2 pages across";
                 EXPECT_NEAR(gCurrentPageSetup->sheetHeight, -10.5, 1e-9);
                 EXPECT_TRUE(IsDocumentModified());
+                // The sheet holds the block (x -2 to 2, y -1 to 1), which the first page at the
+                // origin left partly off: the dialog centred that page on it (its corner at
+                // -4), and the second page across keeps it on the sheet.
+                const Pt3D o = gCurrentPageSetup->origin;
+                EXPECT_NEAR(o.x, -4.0, 1e-6);
+                EXPECT_LT(o.y, -1.0);
                 // The window, showing the sheet, draws the page outline between the two
-                // pages: a grey column at x = 8 in over the sheet's height (the block lies at
-                // x -2 to 2).
-                gMainView->SetViewWindow(-1, -1, gMainView->viewMin.z, 17, 11.5,
-                                         gMainView->viewMax.z);
+                // pages: a grey column 8 in right of the sheet's corner over its height.
+                gMainView->SetViewWindow(o.x - 1, o.y - 1, gMainView->viewMin.z, o.x + 17,
+                                         o.y + 11.5, gMainView->viewMax.z);
                 ViewClass::HandleViewCommand(nullptr, 1000);
                 PumpAllPending();
                 const plat::Image frame = FramePicture("print_layout_two_pages.png");
                 int grey = 0;
                 for (double y = 1.5; y < 9.5; y += 0.25) {
-                    POINT p = PixelOf(Pt3D(8, y, 0));
+                    POINT p = PixelOf(Pt3D(o.x + 8, o.y + y, 0));
                     ClientToScreen(ModelWindow(), &p);
                     RECT outer{};
                     GetWindowRect(Win_FrameWindow(), &outer);

@@ -3,7 +3,8 @@
 # in test_app): each box's caption is its window's title, and its text is in the program's log
 # (AppLog.log), which every box is written to before it is shown:
 #  1. a line, File > Save As "again.zd", another line, Ctrl+Q: the box titled "Zandor" asks
-#     "Save changes to again.zd?" (a blank stood before the question mark); No;
+#     'Do you want to save the changes to "again.zd"?' (a blank stood before the question mark,
+#     and the name had no quotes); No;
 #  2. the document cut in half, File > Open of it: the box is titled "Zandor" (it was titled
 #     "This file cannot be read as a document") and says that nothing of it could be opened;
 #  3. the whole document held open by another program (its lock taken by flock), File > Open:
@@ -54,7 +55,7 @@ real_wait_file "$OUT/again.zd"
 line 632 376 1066 376
 xdotool key ctrl+q
 real_wait_window '^Zandor$'
-expect_box Zandor "Save changes to again.zd?"
+expect_box Zandor "Do you want to save the changes to \"again.zd\"?"
 xdotool windowfocus --sync "$REAL_WID" 2>/dev/null || true
 xdotool key n
 real_wait_exit 60
@@ -87,4 +88,4 @@ flock -u "$HOLD_FD"
 exec {HOLD_FD}>&-
 real_quit n
 real_twin test_app 'BoxTextsRoad.*'
-real_done "the save question reads \"Save changes to again.zd?\", a damaged document's box is titled \"Zandor\", and the read-only notice is two sentences"
+real_done "the save question names \"again.zd\" in quotes, a damaged document's box is titled \"Zandor\", and the read-only notice is two sentences"

@@ -19,24 +19,8 @@ real_circle
 X key f
 X key e
 X mousemove 315 403 click 1
-# Window > Solids.
-real_solids_palette
-# The Profiles cell held: its pop-out, Extrude.
-X mousemove 55 108 mousedown 1
-real_wait_change 70 96 150 24
-X mousemove 114 108
-X mousemove 115 108 mouseup 1
-# The method field: along the normal.
-X mousemove 185 63 click 1
-X key Down
-X key Return
-# The length.
-X key 2
-X key 0
-X key Return
-# The circle.
-X mousemove 783 750 click 1
-X mousemove 900 800
+# Window > Solids, Extrude along the normal, 20 and the circle.
+real_extrude_circle
 real_probe_end n
 real_twin test_app 'ExtrudeRoad.TheExtrudeRoadOfTheRealProgram' ZD_EXTRUDE_REAL_PICTURE="$PICTURE"
 real_done "a circle extruded 20 along its normal by real input matches the headless road's window"

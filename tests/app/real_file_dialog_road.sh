@@ -2,12 +2,15 @@
 # The real program under Xvfb and the file dialogs of its companion (the headless road is
 # FileDialogRoad in test_app): with the Tools and Solids palettes shown, File > Open and then
 # File > Save As each open their dialog centred on the main window (within 10 pixels by
-# xwininfo; the dialog opened at the screen's corner), and while it is up the palettes keep
-# their pictures, also where the dialog, moved over them and back, uncovered them: each
-# palette's window, dumped by itself, against its dump before the dialog.
-# (A dump of the whole screen, xwd -root, shows the palettes black while a window of another
-# program is up: xwd then composes the screen from windows of two colormaps and loses those of
-# the program's own; the screen's pixels themselves stay as they were.)
+# xwininfo; the dialog opened at the screen's corner), and while it is up the screen keeps the
+# program's pictures, also where the dialog, moved over the palettes and the main window and
+# back, uncovered them: a grab of the whole screen (xwd -root) against the grab before the
+# dialog, over the part of the screen left of the dialog (the palettes, the message line and
+# the view), with no black there.
+# (xwd -root puts a screen with windows of two programs together one colormap at a time, each
+# read from the lowest window holding it: the palettes, sharing the main window's colormap, were
+# read from the main window and came out black. Each window of the program has a colormap of
+# its own now, and the grab shows the screen as it is.)
 #   tests/app/real_file_dialog_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1280x1024x24
@@ -15,20 +18,15 @@ real_program
 real_ready
 real_solids_palette
 X mousemove 1100 900
-# A palette's window by itself, as a picture.
-palette() {
-    xwd -id "$(xdotool search --onlyvisible --name "^$1\$" | head -1)" -silent >"$R/palette.xwd"
-    python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/palette.xwd" "$2"
-}
-palette Tools "$OUT/tools_before.png"
-palette Solids "$OUT/solids_before.png"
+real_grab "$OUT/screen_before.png"
 
 # The centre of a window by xwininfo: "x y".
 centre() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {printf "%d %d\n", x + w / 2, y + h / 2}'
 }
-# Pixels of the rectangle x0 y0 x1 y1 whose colour differs by more than 40 in a channel.
+# Of the rectangle x0 y0 x1 y1: the pixels whose colour differs by more than 40 in a channel
+# between the two pictures, and the pixels black (every channel under 16) in the second: "n b".
 differing() {
     python3 - "$1" "$2" "$3" "$4" "$5" "$6" <<'EOF'
 import struct, sys, zlib
@@ -55,12 +53,13 @@ def read(path):
     return bpp, rows
 (ba, a), (bb, b) = read(sys.argv[1]), read(sys.argv[2])
 x0, y0, x1, y1 = map(int, sys.argv[3:7])
-n = 0
+n = black = 0
 for y in range(y0, y1):
     for x in range(x0, x1):
         pa, pb = a[y][x * ba:x * ba + 3], b[y][x * bb:x * bb + 3]
         n += any(abs(p - q) > 40 for p, q in zip(pa, pb))
-print(n)
+        black += all(q < 16 for q in pb)
+print(n, black)
 EOF
 }
 
@@ -81,17 +80,18 @@ for step in "o Open" "a Save As"; do
     read -r wx wy < <(xwininfo -id "$REAL_WID" | awk '/Absolute upper-left X/ {x = $4}
         /Absolute upper-left Y/ {y = $4} END {print x, y}')
     XD windowmove "$REAL_WID" 0 0
+    XD windowmove "$REAL_WID" 300 500
     XD windowmove "$REAL_WID" "$wx" "$wy"
-    real_wait_stable 0 0 400 500
-    palette Tools "$OUT/tools_with_$key.png"
-    palette Solids "$OUT/solids_with_$key.png"
-    tools=$(differing "$OUT/tools_before.png" "$OUT/tools_with_$key.png" 0 0 39 328)
-    solids=$(differing "$OUT/solids_before.png" "$OUT/solids_with_$key.png" 0 0 42 136)
-    echo "$title dialog up: $tools pixels of the Tools palette and $solids of the Solids palette changed"
-    ((tools <= 20 && solids <= 20)) || real_fail "the palettes lost their pictures under the $title dialog"
+    real_wait_stable 0 0 "$wx" 700
+    real_grab "$OUT/screen_with_$key.png"
+    read -r changed black < <(differing "$OUT/screen_before.png" "$OUT/screen_with_$key.png" 0 0 "$wx" 700)
+    read -r _ black_before < <(differing "$OUT/screen_before.png" "$OUT/screen_before.png" 0 0 "$wx" 700)
+    echo "$title dialog up: $changed pixels left of it changed, $black black (before: $black_before)"
+    ((changed <= 200)) || real_fail "the screen lost the program's pictures under the $title dialog"
+    ((black <= black_before + 50)) || real_fail "the screen shows black under the $title dialog"
     XD key Escape
     real_sync
 done
 real_quit n
 real_twin test_app 'FileDialogRoad.*'
-real_done "File > Open and File > Save As open centred on the main window, and the palettes keep their pictures while they are up"
+real_done "File > Open and File > Save As open centred on the main window, and a grab of the screen shows the palettes and the main window as before while they are up"

@@ -6,12 +6,11 @@
 #     at the origin, 141 pixels to the inch once the window is maximised);
 #  2. a cylinder by its axis across the block (the primitives cell's pop-out); the Select tool's
 #     click on the block and Shift-click on the cylinder, Subtract on the features pop-out;
-#  3. Ctrl+Z, Ctrl+Y; File > Save As (grab saved.png), Close, Open (the open's note on the
-#     Boolean's inputs, OK; grab reopened.png);
+#  3. Ctrl+Z, Ctrl+Y; File > Save As (grab saved.png), Close, Open (no box: the Boolean's
+#     used-up inputs were not written; grab reopened.png);
 #  4. an edit (the primitives cell, which now runs the cylinder, and values typed into its bar),
 #     Close: the save question answered No (the file stays as it was); Open, the same edit,
-#     Close: the save question answered Yes (and the first save over the opened file's question,
-#     OK): the file changes;
+#     Close: the save question answered Yes: the file changes;
 #  5. File > Exit: the program ends by itself, "Session Closed." last in its log.
 # After each file dialog and message box the main window has the keyboard again (no window
 # manager hands it back).
@@ -79,6 +78,11 @@ BOX() {
 }
 # The keyboard is the main window's again once the companion's dialog or a message box is gone
 # (else the keys typed next go to whatever window lies under the pointer, a palette say).
+# No message box came after the step just taken.
+NO_BOX() {
+    real_sync
+    ! xdotool search --onlyvisible --name '^Zandor$' >/dev/null 2>&1 || real_fail "$1"
+}
 FOCUSED() {
     local focus
     focus=$(xdotool getwindowfocus 2>/dev/null || true)
@@ -124,8 +128,8 @@ cp "$DOC" "$OUT/first.zd"
 GRAB "$OUT/saved.png"
 MENU c
 PATHMENU o "$DOC"
-BOX "$OUT/open_note.png" Return
-FOCUSED "the open's note"
+NO_BOX "the open of the saved document asked something"
+FOCUSED "the open"
 GRAB "$OUT/reopened.png"
 # 4. An edit, Close, No: the file as it was.
 C 55 84
@@ -136,16 +140,15 @@ BOX "$OUT/save_question_no.png" n
 FOCUSED "the save question"
 cp "$DOC" "$OUT/after_no.zd"
 cmp -s "$DOC" "$OUT/first.zd" || real_fail "the No of the save question changed $DOC"
-# Open, the edit again, Close, Yes (the first save over the opened file asks: OK).
+# Open, the edit again, Close, Yes.
 PATHMENU o "$DOC"
-BOX "$OUT/open_note_again.png" Return
+NO_BOX "the second open asked something"
 C 55 84
 KEYS 1 Tab 1 Tab 1 Tab minus 2 Tab 0 Tab 0 Return
 STEP
 MENU c
 BOX "$OUT/save_question_yes.png" y
-BOX "$OUT/after_yes.png" Return
-FOCUSED "the question before saving over the file"
+FOCUSED "the save question"
 cmp -s "$DOC" "$OUT/first.zd" && real_fail "the Yes of the save question did not save $DOC"
 # 5. File > Exit: the program ends by itself.
 X key alt+f

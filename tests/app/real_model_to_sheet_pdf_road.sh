@@ -8,6 +8,7 @@ source "$(dirname "$0")/../common/real_run.sh" "$@"
 source "$(dirname "$0")/model_to_sheet_pdf_steps.sh"
 real_peer qpdf
 real_peer pdftoppm
+real_peer pdfinfo
 model_to_sheet_page 1 "4 3 2" inch
 real_twin test_app 'ModelToSheetRoad.TheSheetShowsOnlyItsLayersAndItsViewsAtTheWizardsScale'
 real_done "a Model To Sheet page of an inch document holds the sheet alone, its front view 101.6 x 50.8 mm"

@@ -15,8 +15,8 @@
 #  5. Ctrl+Z nine times back to the empty document, Ctrl+Y nine times to the end;
 #  6. the line clicked, Ctrl+C, Ctrl+V; the arc clicked, Ctrl+X, Ctrl+V; Ctrl+Z twice; a click
 #     on empty space (grab 2);
-#  7. File > Save As, Close and Open through the menu bar's keys and the file dialog, the open's
-#     word about the Booleans' hidden inputs taken by OK (grab 3).
+#  7. File > Save As, Close and Open through the menu bar's keys and the file dialog; the open
+#     asks nothing, since the Booleans' used-up inputs were not written (grab 3).
 # Each step ends as the twin's do: Escape, the Select tool's cell, Escape (nothing selected).
 # Then the probe closes the program, which must exit 0 with "Session Closed." last in its log,
 # and the headless road compares its frame with the three grabs (ModellingRealRoad in test_app).
@@ -127,10 +127,9 @@ XN key o
 real_file_dialog
 XD type --delay 20 "$OUT/real_road.zd"
 XD key Return
-# The open says that the Boolean's hidden inputs were not kept: OK.
-real_answer_box Return
-real_wait_gone '^Zandor$'
+# The open asks nothing: the Boolean's used-up inputs were not written.
 real_sync
+! xdotool search --onlyvisible --name '^Zandor$' >/dev/null 2>&1 || real_fail "the open of the saved road asked something"
 VIEW f
 C 315 403
 GRAB "$OUT/grab_reopened.png"

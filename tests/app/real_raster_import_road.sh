@@ -9,17 +9,7 @@
 #   tests/app/real_raster_import_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 FILE="$R/halves.png"
-python3 - "$FILE" <<'PY'
-import struct, sys, zlib
-w, h = 64, 32
-rows = b"".join(b"\0" + b"".join(b"\xff\0\0" if x < 32 else b"\0\0\xff" for x in range(w))
-                for _ in range(h))
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
-    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
-open(sys.argv[1], "wb").write(png)
-PY
+real_halves_png "$FILE"
 real_xvfb 1920x1080x24
 # The options as a user who took both off last time has them remembered (section: the filter's
 # description in the running language).

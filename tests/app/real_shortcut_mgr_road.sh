@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024): File > Short Cut Manager by its keys (Alt+F, M),
 # the categories reached by Shift+Tab twice, the third from their end (Window) chosen with End
-# and Up twice, its first command (Design Explorer) with Tab and Home, F5 typed into the key
+# and Up twice, its first command (Design Explorer) with Tab and Home, F5 pressed in the key
 # field; the screen is grabbed with the dialog up. Return assigns the key, Tab twice and Space
 # press OK; Shortcuts.ini then holds the key and F5 in the program shows the Design Explorer.
 # The headless run of the same road compares its dialog with the grab
@@ -22,7 +22,7 @@ X key Up
 X key Tab
 X key Home
 X key Tab
-X type F5
+X key F5
 real_grab "$OUT/shortcut_mgr_real.png"
 X key Return
 X key Tab

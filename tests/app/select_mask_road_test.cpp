@@ -235,10 +235,10 @@ TEST_F(SelectMaskRoad, ListsChoicesLayersColoursAndTheStartUpSetting) {
                 // The layout at the built size.
                 const Rect16 group = RectOf(Palette(), qenSelectMaskDlgC::kTypeGroup);
                 EXPECT_EQ(group.left, 4);
-                EXPECT_EQ(group.right, 95);
+                EXPECT_EQ(group.right, 120);
                 EXPECT_EQ(group.bottom, 119);
                 const Rect16 none = RectOf(Palette(), qenSelectMaskDlgC::kNoneButton);
-                EXPECT_EQ(none.left, 306);
+                EXPECT_EQ(none.left, 331);
                 EXPECT_EQ(none.top, 122);
                 const Rect16 list = RectOf(Palette(), qenSelectMaskDlgC::kTypeList);
                 EXPECT_EQ(list.left, 7);

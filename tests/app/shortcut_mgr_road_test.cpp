@@ -1,6 +1,6 @@
 // The Short Cut Manager in the running program on the headless host, by the keyboard as the
 // real road takes it (tests/app/real_shortcut_mgr_road.sh): File > Short Cut Manager, the
-// last category and its first command chosen in the lists, F5 typed into the key field,
+// last category and its first command chosen in the lists, F5 pressed in the key field,
 // Return for Assign, Tab to OK and Space; Shortcuts.ini then holds the key, and F5 in the
 // program runs the command. ZD_SHORTCUT_REAL_GRAB names the real run's grab of the screen
 // with the dialog up, compared here with the dialog's picture; ZD_ROAD_PICTURES=folder writes
@@ -62,7 +62,7 @@ TEST_F(ShortCutMgrRoad, FileShortCutManagerGivesACommandF5AndF5RunsIt) {
         // first one.
         driver().Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift).Key(VK_END).Key(VK_UP).Key(VK_UP);
         driver().Key(VK_TAB).Key(VK_HOME).Key(VK_TAB);
-        driver().Type("F5");
+        driver().Key(VK_F5);
         driver().OnIdle([&] {
             qenShortCutMgrDlgC* d = Manager();
             ASSERT_NE(d, nullptr);

@@ -36,6 +36,7 @@ protected:
         InstallLanguage();
         session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
         // The program's own skins, as installed.
+        std::filesystem::create_directories(Tree("Environ"));
         std::filesystem::copy(SourceDir() + "/data/Environ/Skins", Tree("Environ/Skins"),
                               std::filesystem::copy_options::recursive);
     }

@@ -49,22 +49,22 @@ protected:
 TEST_F(UiDocumentEventsTest, UndoAndRedoTextsFollowTheHistory) {
     PlainEntity* e = Add();
     DocUndo()->InitList("Kind3771 move", 1);
-    EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");  // shown while the command is open
+    EXPECT_EQ(Text(1), "Kind3771 move\tCtrl+Z");  // shown while the command is open
     EXPECT_EQ(Text(2), "Kind3984\tCtrl+Y");
     DocUndo()->SavePts(e);
     e->SetPts(0, Pt3D(5, 0, 0));
     DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_EQ(Text(1), "Kind1618\tCtrl+Z");
-    EXPECT_EQ(Text(2), "Kind3985 move1\tCtrl+Y");
+    EXPECT_EQ(Text(2), "Kind3985 move\tCtrl+Y");
     Undo_DoRedo(0);
-    EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");
+    EXPECT_EQ(Text(1), "Kind3771 move\tCtrl+Z");
     EXPECT_EQ(Text(2), "Kind3984\tCtrl+Y");
     // An empty command is dropped and the menu shows the one before again.
     DocUndo()->InitList("Nothing", 1);
-    EXPECT_EQ(Text(1), "Nothing2\tCtrl+Z");
+    EXPECT_EQ(Text(1), "Kind3771 Nothing\tCtrl+Z");
     DocUndo()->CloseList();
-    EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");
+    EXPECT_EQ(Text(1), "Kind3771 move\tCtrl+Z");
     DocUndo()->ClearAll();
     EXPECT_EQ(Text(1), "Kind1618\tCtrl+Z");
     EXPECT_EQ(Text(1), DocUndo()->UndoMenuText());

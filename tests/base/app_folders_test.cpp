@@ -179,7 +179,11 @@ TEST_F(AppFoldersTest, FolderPathWithEmptyNameIsTheProgramTreeFolder) {
     EXPECT_EQ(path, Program() + "../Strings/");
     EXPECT_TRUE(IsDir(User("Strings")));
     EXPECT_TRUE(IsDir(Shared("Strings")));
-    EXPECT_TRUE(IsDir(Tree("Strings")));
+    // The program tree is the installation: a layered folder missing there is not made in it
+    // (the user's folder takes what is written); a folder of the tree alone is.
+    EXPECT_FALSE(IsDir(Tree("Strings")));
+    FILE_GetFolderPath(path, 6, "");
+    EXPECT_TRUE(IsDir(Tree("Backup")));
     FILE_GetFolderPath(path, 5, "");
     EXPECT_EQ(path, Program());
     // Invalid folder ids and the system folder give nothing, never a relative path.

@@ -181,6 +181,13 @@ TEST_F(FolderTest, MakeFolderObjectCreatesAndListsItsDirectories) {
     std::string out;
     EXPECT_EQ(folder.MakeFullPath("New.dsm", out), 1);
     EXPECT_EQ(out, User("ZidudErarez/Materials/New.dsm"));
+    // The previews' folder of the library (as opening the Render Library asks for it) is made
+    // for the user and the shared root, never in the program tree, the installation.
+    FolderDesc previews{11, "dsi/", ".bmp", 0, 31};
+    qenFolder pictures(previews);
+    EXPECT_TRUE(IsDir(User("ZidudErarez/Materials/dsi")));
+    EXPECT_TRUE(IsDir(Shared("ZidudErarez/Materials/dsi")));
+    EXPECT_FALSE(IsDir(Tree("ZidudErarez/Materials/dsi")));
 }
 
 TEST_F(FolderTest, FolderCache) {

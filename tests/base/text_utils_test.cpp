@@ -37,6 +37,10 @@ TEST_F(TextUtils, FormatNumberCases) {
         {100.0, 32, 1, 4, "100.0"},
         {0.0, 32, 1, 3, "0.0"},
         {-1.25, 32, 1, 2, "-1.25"},
+        {-0.0, 32, 1, 3, "0.0"},      // what shows as zero shows no sign
+        {-1e-17, 32, 1, 3, "0.0"},
+        {-0.0004, 32, 0, 3, "0.000"},
+        {-0.0005001, 32, 0, 3, "-0.001"},
         {1.05, 32, 1, 4, "1.050"},    // only the trailing run shrinks
         {2.0, 32, 1, 1, "2.0"},       // fewer than 2 decimals: no trimming
         {1.5, 32, 0, -2, "1.500"},    // negative: at least the preferred 3

@@ -81,7 +81,9 @@
 #   REAL_AT_EXIT+=(command)   a command run first at exit, whatever the status (evidence kept);
 #                             on a failure the titles of the windows up are printed, and the
 #                             screen is kept as failed_screen.png when ZD_REAL_KEEP is set
-# and steps many roads take: real_solids_palette, real_two_lines, real_circle.
+# and steps many roads take: real_solids_palette, real_two_lines, real_circle,
+# real_extrude_circle; and
+#   real_halves_png file    a 64 x 32 PNG, its left half red and its right half blue
 
 set -euo pipefail
 
@@ -561,6 +563,20 @@ real_solids_palette() {
     X key Return
 }
 
+real_halves_png() {
+    python3 - "$1" <<'PY'
+import struct, sys, zlib
+w, h = 64, 32
+rows = b"".join(b"\0" + b"".join(b"\xff\0\0" if x < 32 else b"\0\0\xff" for x in range(w))
+                for _ in range(h))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
+    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
+}
+
 real_two_lines() {
     X mousemove 15 109 click 1
     X mousemove 400 300 click 1
@@ -577,4 +593,23 @@ real_circle() {
     X mousemove 550 400
     X mousemove 600 400
     X mousemove 620 400 click 1
+}
+
+# On a 1920 x 1080 screen, after real_circle and the isometric view zoomed to it: Window >
+# Solids, the Profiles cell held and Extrude chosen on its pop-out, the message line's method
+# field set to "along the normal", 20 typed as the length and the circle's rim clicked.
+real_extrude_circle() {
+    real_solids_palette
+    X mousemove 55 108 mousedown 1
+    real_wait_change 70 96 150 24
+    X mousemove 114 108
+    X mousemove 115 108 mouseup 1
+    X mousemove 185 63 click 1
+    X key Down
+    X key Return
+    X key 2
+    X key 0
+    X key Return
+    X mousemove 783 750 click 1
+    X mousemove 900 800
 }

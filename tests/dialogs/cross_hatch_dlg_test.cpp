@@ -17,6 +17,7 @@
 #include "document/undo/undo_list.h"
 #include "drafting/hatch_class.h"
 #include "drafting/hatch_pattern.h"
+#include "drafting/poly_class.h"
 #include "entities/group_class.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
@@ -408,6 +409,56 @@ TEST_F(CrossHatchPaletteTest, BoundariesThatFailTheChecksMakeNoHatchButUpdatedHa
     PressApply();
     // Planar by itself, it gets its hatch.
     EXPECT_EQ(Hatches().size(), 2u);
+    (void)palette;
+}
+
+// A closed rectangle of the Polygon tool is one polygon in its own plane: it is hatched alone
+// and with a circle inside it; a circle above its plane is refused as not coplanar.
+TEST_F(CrossHatchPaletteTest, APolygonsRectangleIsHatchedAloneAndWithCurvesInItsPlane) {
+    auto rectangle = [this](double z) {
+        const Pt3D corners[4] = {{0, 0, z}, {6, 0, z}, {6, 4, z}, {0, 4, z}};
+        return Add(new PolyClass(corners, 4, Pt3D(1, 0, 0), Pt3D(0, 1, 0)), false);
+    };
+    PolyClass* alone = rectangle(0);
+    PolyClass* holed = rectangle(10);
+    CircleClass* inside = Circle(Pt3D(3, 2, 10), 1, false);
+    PolyClass* under = rectangle(20);
+    CircleClass* above = Circle(Pt3D(3, 2, 21), 1, false);
+    MakeCurrent("Rows");
+    Dlg* palette = Open();
+    ASSERT_NE(palette, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<EntData*> selection;
+        uint32_t refusal;  // 0: hatched
+    };
+    const std::vector<Case> cases = {
+        {"the rectangle alone", {alone}, 0},
+        {"a rectangle with a circle inside it", {holed, inside}, 0},
+        {"a rectangle and a circle above its plane", {under, above}, 2947},
+    };
+    size_t made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select_RedrawBracket(1);
+        gSelect->DeselectAll(1);
+        for (EntData* e : c.selection)
+            gSelect->SelectEntity(e);
+        Select_RedrawBracket(2);
+        CrossHatchDlg_RefreshFromSelection(gSelect);
+        MSGBOX_Reset();
+        PressApply();
+        if (c.refusal) {
+            ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+            EXPECT_EQ(MSGBOX_Questions()[0].text, Str(c.refusal));
+            EXPECT_EQ(Hatches().size(), made);
+            continue;
+        }
+        EXPECT_TRUE(MSGBOX_Questions().empty());
+        ASSERT_EQ(Hatches().size(), ++made);
+        EXPECT_EQ(BoundariesOf(Hatches().back()), c.selection);
+        EXPECT_FALSE(Hatches().back()->SegmentPoints().empty()) << "the hatch has lines";
+    }
     (void)palette;
 }
 

@@ -225,6 +225,34 @@ TEST_F(MeasureDialogs, AreaAndDistanceDialogsShowTheirTexts) {
     EXPECT_EQ(Text(&shown, qenDistanceDeltasDlgC::kDistanceGroup), Menu_Text(236) + " (mm)");
 }
 
+// A dialog that takes picks opens at the top right corner of the active drawing window, off
+// the model in the middle of the view; moved by the user, it opens there the next time.
+TEST_F(MeasureDialogs, APickingDialogOpensBesideTheViewAndThenWhereItWasLeft) {
+    ASSERT_NE(gAppContext, nullptr);
+    gAppContext->activeWindow = window;
+    w32::RECT view{};
+    ASSERT_TRUE(w32::GetWindowRect(Win_GetAppWindow(window), &view));
+    const auto rectOf = [](qenDialog* d) {
+        w32::RECT r{};
+        w32::GetWindowRect(d->GetSysObj(), &r);
+        return r;
+    };
+    {
+        qenDistanceDeltasDlgC first(nullptr, 0, kDlgModal);
+        const w32::RECT r = rectOf(&first);
+        EXPECT_EQ(r.right, view.right) << "at the view's right edge";
+        EXPECT_EQ(r.top, view.top) << "at the view's top";
+        const w32::POINT middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+        EXPECT_FALSE(middle.x >= r.left && middle.x < r.right && middle.y >= r.top && middle.y < r.bottom)
+            << "the middle of the view stays free";
+        ASSERT_TRUE(first.MoveTo(Point16{40, 60}, 1));
+    }
+    qenDistanceDeltasDlgC again(nullptr, 0, kDlgModal);
+    const w32::RECT r = rectOf(&again);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 60);
+}
+
 TEST_F(MeasureDialogs, TheInterferenceReportAnswersItsCheckBox) {
     EXPECT_EQ(InterferenceDlg_Run({}), 0);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);

@@ -3,6 +3,7 @@
 // saving with the announcement of a change of units.
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/unit_events.h"
+#include "common/ui/cut_off_texts.h"
 #include "dialogs/prefs/file_prefs_page.h"
 #include "dialogs/prefs/general_prefs_page.h"
 #include "dialogs/prefs/prefs_dlg.h"
@@ -160,6 +162,81 @@ TEST_F(PrefsDialog, ItReopensOnThePageOfTheLastOkNotTheLastViewed) {
         ini.SetString("Preferences", "LastPrefsGroup", "No such page");
     }
     Open([&](qenPrefsDlgC* dlg) { EXPECT_EQ(Current(dlg), "Colors"); });
+}
+
+// Each page, chosen in the page list, shows its own controls and none of another page's, and
+// nothing of what the page before drew on the dialog (the Units page showed the colour swatches
+// and the preview of the Colors page): its picture is the one of the dialog opened on it. None of
+// its controls cuts a text off.
+TEST_F(PrefsDialog, EachPageShowsItsOwnControlsOnlyAndWhole) {
+    std::vector<std::string> titles;
+    std::vector<plat::Image> chosen;
+    Open([&](qenPrefsDlgC* dlg) {
+        qenListPgMgrControl* list = dlg->Pages();
+        int16_t count = 0;
+        list->GetItemCount(&count);
+        ASSERT_GT(count, 10);
+        for (int16_t i = 0; i < count; ++i) {
+            qenCtlPage* page = list->PageMgr()->PageAt(i);
+            const std::string title = page->GetTitle(nullptr, 0);
+            ASSERT_TRUE(list->SelectPageByTitle(title.c_str()));
+            PumpAllPending();
+            EXPECT_EQ(list->PageMgr()->CurrentPage(), page) << title;
+            for (w32::HWND h = w32::GetWindow(dlg->GetSysObj(), w32::GW_CHILD); h;
+                 h = w32::GetWindow(h, w32::GW_HWNDNEXT)) {
+                qenControl* c = dlg->FindControlByWindow(h);
+                qenCtlPage* owner = c ? list->PageMgr()->FindPageOfControl(c, nullptr) : nullptr;
+                if (owner && owner != page)
+                    EXPECT_FALSE(w32::IsWindowVisible(h))
+                        << title << " shows control " << c->GetId() << " of the page "
+                        << owner->GetTitle(nullptr, 0);
+            }
+            for (const std::string& cut : ui::CutOffTexts(dlg->GetSysObj()))
+                ADD_FAILURE() << title << ": " << cut;
+            titles.push_back(title);
+            chosen.push_back(ui::Snapshot(dlg->GetSysObj()));
+        }
+    });
+    std::string dialogs;
+    FILE_GetIniFilePath(dialogs, 2, 1);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        IniFile(dialogs, true).SetString("Preferences", "LastPrefsGroup", titles[i].c_str());
+        Open([&](qenPrefsDlgC* dlg) {
+            PumpAllPending();
+            ASSERT_EQ(Current(dlg), titles[i]);
+            // Off the controls (whose focus and caret differ between the two ways in): what the
+            // dialog itself shows.
+            const plat::Image opened = ui::Snapshot(dlg->GetSysObj());
+            ASSERT_EQ(opened.Width(), chosen[i].Width());
+            ASSERT_EQ(opened.Height(), chosen[i].Height());
+            w32::RECT frame{};
+            w32::GetWindowRect(dlg->GetSysObj(), &frame);
+            std::vector<w32::RECT> controls;
+            for (w32::HWND h = w32::GetWindow(dlg->GetSysObj(), w32::GW_CHILD); h;
+                 h = w32::GetWindow(h, w32::GW_HWNDNEXT)) {
+                const auto style = static_cast<uint32_t>(w32::GetWindowLongPtrA(h, w32::GWL_STYLE));
+                char cls[32] = {};
+                w32::GetClassNameA(h, cls, sizeof cls);
+                if (!w32::IsWindowVisible(h) ||
+                    (strcasecmp(cls, "button") == 0 && (style & w32::BS_TYPEMASK) == w32::BS_GROUPBOX))
+                    continue;
+                w32::RECT r{};
+                w32::GetWindowRect(h, &r);
+                controls.push_back(w32::RECT{r.left - frame.left, r.top - frame.top, r.right - frame.left,
+                                             r.bottom - frame.top});
+            }
+            int differ = 0;
+            for (int y = 0; y < opened.Height(); ++y)
+                for (int x = 0; x < opened.Width(); ++x) {
+                    const bool onControl =
+                        std::any_of(controls.begin(), controls.end(), [&](const w32::RECT& r) {
+                            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                        });
+                    differ += !onControl && opened.Pixel(x, y) != chosen[i].Pixel(x, y) ? 1 : 0;
+                }
+            EXPECT_EQ(differ, 0) << titles[i] << " chosen in the list against the dialog opened on it";
+        });
+    }
 }
 
 TEST_F(PrefsDialog, RevertButtonsAndCancelBringThePagesBack) {

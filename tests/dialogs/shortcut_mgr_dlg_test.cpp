@@ -231,6 +231,65 @@ TEST_F(ShortCutMgrTest, WithoutSetsTheListHoldsShortcutsAndTheCommandsShowTheirK
     EXPECT_EQ(answer, 0);
 }
 
+// The key field takes the key pressed, not its name typed: F6 shows "F6" and Assign gives the
+// command F6; a character replaces what the field held; Backspace still erases.
+TEST_F(ShortCutMgrTest, AKeyPressedInTheKeyFieldBecomesTheKey) {
+    Shortcut_LoadSet();
+    PickCommands();
+    struct Press {
+        int vk;
+        std::string text;      // the character the key types, none for F6 and Backspace
+        const char* expected;  // the field afterwards
+        bool assign;           // Assign enabled afterwards
+    };
+    const Press presses[] = {{VK_F6, "", "F6", true},   {'Q', "q", "q", true},
+                             {VK_F12, "", "F12", true}, {VK_BACK, "", "", false},
+                             {VK_F6, "", "F6", true}};
+    // The presses are queued between the checks, as a user presses them.
+    driver().OnIdle([&] {
+        Dlg* d = Open();
+        ASSERT_NE(d, nullptr);
+        Choose(d, Dlg::kCategoryList, file_);
+        Choose(d, Dlg::kCommandList, first_);
+        SetFocus(d->FindControl(Dlg::kKeyField)->GetSysObj());
+    });
+    for (const Press& p : presses) {
+        driver().Key(p.vk, ui::kNoMods, p.text);
+        driver().OnIdle([&] {
+            Dlg* d = Open();
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(Field(d, Dlg::kKeyField), p.expected) << "after key " << p.vk;
+            EXPECT_EQ(Enabled(d, Dlg::kAssign), p.assign) << "after key " << p.vk;
+        });
+    }
+    EXPECT_EQ(Run({[&] {
+                  Dlg* d = Open();
+                  ASSERT_NE(d, nullptr);
+                  Push(d, Dlg::kAssign);
+              },
+              [&] { EXPECT_EQ(KeyOf(file_, first_), 245) << "F6"; }}),
+              0);
+}
+
+// OK over a Shortcuts.ini that cannot be written (a folder stands in its place) tells so with
+// the file's path; the dialog still ends.
+TEST_F(ShortCutMgrTest, AShortcutsFileThatCannotBeWrittenIsTold) {
+    Shortcut_LoadSet();
+    const std::string path = Shortcut_IniPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    session.dialogs().ScriptMessageBox(plat::kIdOk);
+    EXPECT_EQ(Run({[&] {
+                  Dlg* d = Open();
+                  ASSERT_NE(d, nullptr);
+                  Push(d, kIdOk);
+              }}),
+              1);
+    ASSERT_FALSE(session.dialogs().Questions().empty());
+    EXPECT_EQ(session.dialogs().Questions().back().text, Menu_Text(5841) + "\n" + path);
+    std::filesystem::remove(path);
+}
+
 TEST_F(ShortCutMgrTest, AKeyHeldByAnotherCommandMovesOnlyOnYes) {
     Shortcut_LoadSet();
     PickCommands();

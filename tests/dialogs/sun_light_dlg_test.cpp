@@ -81,7 +81,7 @@ protected:
         hadTz_ = tz != nullptr;
         if (tz)
             tz_ = tz;
-        std::remove(SUN_CitiesPath().c_str());
+        std::remove(SUN_UserCitiesPath().c_str());
     }
     void TearDown() override {
         SUN_InstallCalendarClock(nullptr);
@@ -90,7 +90,7 @@ protected:
         else
             unsetenv("TZ");
         tzset();
-        std::remove(SUN_CitiesPath().c_str());
+        std::remove(SUN_UserCitiesPath().c_str());
         ViewToolsTest::TearDown();
     }
     static void Zone(const char* tz) {
@@ -142,9 +142,9 @@ TEST_F(SunLightDlg, TheCityListAndChoosingACity) {
         EXPECT_EQ(count, 1) << "no cities.ini: only Custom";
         EXPECT_TRUE(Enabled(&dialog, Sun::kLatitude));
     }
-    ASSERT_TRUE(SUN_AddCity(SUN_CitiesPath(), "Zurich", SunCity{47.37, 8.54, 1}));
-    ASSERT_TRUE(SUN_AddCity(SUN_CitiesPath(), "Athens", SunCity{37.98, 23.73, 2}));
-    ASSERT_TRUE(SUN_AddCity(SUN_CitiesPath(), "berlin", SunCity{52.52, 13.405, 1}));
+    ASSERT_TRUE(SUN_AddCity(SUN_CitiesForChange(), "Zurich", SunCity{47.37, 8.54, 1}));
+    ASSERT_TRUE(SUN_AddCity(SUN_CitiesForChange(), "Athens", SunCity{37.98, 23.73, 2}));
+    ASSERT_TRUE(SUN_AddCity(SUN_CitiesForChange(), "berlin", SunCity{52.52, 13.405, 1}));
     Sun dialog(0, 1, false);
     dialog.work.latitude = 10;
     Show(&dialog);

@@ -22,6 +22,7 @@
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "math/point_geometry.h"
+#include "renderdata/render_decal.h"
 #include "views/view_class.h"
 
 // Exact equality of points for the expectations.
@@ -73,9 +74,10 @@ TEST_F(DimenTest, ANewDimensionHasStandardThreeAndNoComponents) {
     EXPECT_DOUBLE_EQ(d.MeasureValue(), 0.0) << "no kind measures yet";
 }
 
-// The font an entity's text is in: a text's font and a dimension's font number; none for other
-// entities, nor for a type and subtype that are not the entity's.
-TEST_F(DimenTest, TextsAndDimensionsNameTheirFonts) {
+// The font an entity's text is in: a text's font, a dimension's font number and the font of a
+// decal's mask text; none for other entities, for a decal masked otherwise, nor for a type and
+// subtype that are not the entity's.
+TEST_F(DimenTest, TextsDimensionsAndTextMaskedDecalsNameTheirFonts) {
     DimenClass d;
     d.SetFontNumber(7);
     TextClass t;
@@ -86,6 +88,15 @@ TEST_F(DimenTest, TextsAndDimensionsNameTheirFonts) {
     EXPECT_EQ(font, d.GetFontNumber());
     EXPECT_TRUE(GetEntityFontId(&t, &font));
     EXPECT_EQ(font, 9);
+    qenRenderDecal decal;
+    font = -1;
+    EXPECT_FALSE(GetEntityFontId(&decal, &font)) << "a decal masked by no text";
+    EXPECT_EQ(font, -1);
+    decal.Placement().maskMode = DECAL_MASK_TEXT;
+    decal.Placement().maskFont = 12;
+    EXPECT_TRUE(GetEntityFontId(&decal, &font));
+    EXPECT_EQ(font, 12);
+    EXPECT_TRUE(GetFontOfEntity(QEN_DECAL, decal.IsSubType(255), &decal, &font));
     font = -1;
     EXPECT_FALSE(GetEntityFontId(&line, &font));
     EXPECT_FALSE(GetEntityFontId(nullptr, &font));

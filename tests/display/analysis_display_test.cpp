@@ -840,13 +840,14 @@ TEST_F(AnalysisDisplayTest, ThePlotDialogsLayTheirLegendOut) {
     EXPECT_EQ(v(draft.HistogramRect()), (V{6, 94, 27, 269}));
     EXPECT_EQ(v(draft.StripRect()), (V{29, 94, 39, 269}));
     EXPECT_EQ(draft.RampRows(), 176);
-    EXPECT_EQ(v(curvature.HistogramRect()), (V{8, 182, 26, 346}));
-    EXPECT_EQ(v(curvature.StripRect()), (V{28, 182, 37, 346}));
+    // The curvature dialog is 24 pixels wider than the draft dialog, for its choices' texts.
+    EXPECT_EQ(v(curvature.HistogramRect()), (V{8, 182, 42, 346}));
+    EXPECT_EQ(v(curvature.StripRect()), (V{44, 182, 61, 346}));
     EXPECT_EQ(curvature.RampRows(), 165);
-    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kSelectedOnly), (V{6, 94, 92, 109}));
-    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kRecalculateAll), (V{6, 148, 92, 179}));
-    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kMiddle), (V{40, 258, 92, 278}));
-    EXPECT_EQ(rect(curvature, qenCrvPlotSettingsDlgC::kSecond), (V{12, 71, 88, 88}));
+    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kSelectedOnly), (V{6, 94, 116, 109}));
+    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kRecalculateAll), (V{6, 148, 116, 179}));
+    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kMiddle), (V{64, 258, 116, 278}));
+    EXPECT_EQ(rect(curvature, qenCrvPlotSettingsDlgC::kSecond), (V{12, 71, 112, 88}));
     // The ramp's quarters of 42, 41, 41 and 41 rows; reversed in the draft plot.
     auto same = [](const RGB8& a, const RGB8& b) { return a.Equals(b) != 0; };
     EXPECT_TRUE(same(curvature.RampColor(0), RGB8(0, 0, 255)));

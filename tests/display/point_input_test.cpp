@@ -12,6 +12,10 @@
 #include "input/point_input.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/input_str_dlg.h"
+#include "toolkit/qen_control.h"
+#include "toolkit/qen_event.h"
 #include "views/view_class.h"
 
 namespace zdtest {
@@ -270,6 +274,67 @@ TEST_F(PointInputTest, APendingPointPickRunsAtTheNextReadAndRaisesTheBreakFlag) 
         EXPECT_EQ(gPhases.back(), escape ? 4 : 3);
         driver().Clear();
     }
+}
+
+// Typed points: a number key while a tool takes points opens "Input XYZ" on the cursor's point
+// with the key begun in the X field; after OK the typed point is the next point (a click there,
+// never dragged), after Cancel nothing is added. Both readers take them: InputEvent::Collect and
+// EVT_GetPoints.
+TEST_F(PointInputTest, ANumberKeyTypesTheNextPointInInputXYZ) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    const auto prompt = [] {
+        qenDialog* dialog = nullptr;
+        if (HWND top = Dlg_ModalTop())
+            Win_GetWindowObject(top, &dialog);
+        return dynamic_cast<qenInputXYZDlgC*>(dialog);
+    };
+    const auto answer = [&](const char* y, int32_t button, std::string* xShown) {
+        qenInputXYZDlgC* d = prompt();
+        ASSERT_NE(d, nullptr) << "the key opened Input XYZ";
+        char x[32] = {};
+        d->GetItemText(qenInputXYZDlgC::kXField, x, sizeof x);
+        *xShown = x;
+        EXPECT_EQ(GetFocus(), d->FindControl(qenInputXYZDlgC::kXField)->GetSysObj());
+        d->SetItemText(qenInputXYZDlgC::kYField, y);
+        qenEventPushBtn e(kEvPushed, d->FindControl(button));
+        qenDialog::DispatchEvent(d, button, &e);
+        PostMessageA(d->GetSysObj(), WM_NULL, 0, 0);
+    };
+    std::string shown[3];
+    // A click, then 3 with Y 4 and OK, then 7 and Cancel, then 5 with Y -1 and OK.
+    driver().Move(window_, 100, 90).Click(window_, 100, 90).Move(window_, 150, 120);
+    driver().Key('3', ui::kNoMods, "3");
+    driver().OnIdle([&] { answer("4", kIdOk, &shown[0]); });
+    driver().Key('7', ui::kNoMods, "7");
+    driver().OnIdle([&] { answer("8", kIdCancel, &shown[1]); });
+    driver().Key('5', ui::kNoMods, "5");
+    driver().OnIdle([&] { answer("-1", kIdOk, &shown[2]); });
+    InputEvent event(3, 3);
+    ASSERT_TRUE(session.Run([&] { EXPECT_EQ(event.Collect(1), 0); }));
+    EXPECT_EQ(shown[0], "3");
+    EXPECT_EQ(shown[2], "5");
+    ASSERT_EQ(event.count, 3);
+    ExpectNear(event.RefPts(0), At(100, 90));
+    EXPECT_NEAR(event.RefPts(1).x, 3.0, 1e-12);
+    EXPECT_NEAR(event.RefPts(1).y, 4.0, 1e-12);
+    EXPECT_NEAR(event.RefPts(2).x, 5.0, 1e-12);
+    EXPECT_NEAR(event.RefPts(2).y, -1.0, 1e-12);
+    EXPECT_FALSE(EVT_TypedPointPending());
+
+    // EVT_GetPoints takes them the same way.
+    driver().Clear();
+    driver().Move(window_, 120, 100);
+    driver().Key('2', ui::kNoMods, "2");
+    driver().OnIdle([&] { answer("6", kIdOk, &shown[0]); });
+    int32_t count = 1;
+    Pt3D points[2];
+    int16_t button = 0;
+    ASSERT_TRUE(session.Run([&] { EVT_GetPoints(&count, points, 1, &button, 0, nullptr); }));
+    EXPECT_EQ(count, 1);
+    EXPECT_NEAR(points[0].x, 2.0, 1e-12);
+    EXPECT_NEAR(points[0].y, 6.0, 1e-12);
+    // Outside a tool's point reading a number key opens nothing.
+    EXPECT_FALSE(EVT_TypePoint('4'));
 }
 
 }  // namespace

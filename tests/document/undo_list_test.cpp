@@ -74,12 +74,12 @@ TEST_F(UndoTest, AnEmptyCommandChangesNeitherMenuNorModifiedMark) {
     DocUndo()->CloseList();
     SetDocumentModified(false);
     const std::string before = UndoText();
-    EXPECT_EQ(before, "Move1\tCtrl+Z");
+    EXPECT_EQ(before, "Kind3771 Move\tCtrl+Z");
     RecordingDocEvents events;
     DocUndo()->InitList("Nothing", 1);
     // The interface is told of the open command, whose text it then shows.
     EXPECT_GT(events.undoHistory, 0);
-    EXPECT_EQ(UndoText(), "Nothing2\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Kind3771 Nothing\tCtrl+Z");
     const int told = events.undoHistory;
     EXPECT_EQ(DocUndo()->CloseList(), 0);
     EXPECT_GT(events.undoHistory, told);
@@ -89,7 +89,9 @@ TEST_F(UndoTest, AnEmptyCommandChangesNeitherMenuNorModifiedMark) {
     EXPECT_EQ(DocUndo()->CountUndo(), 1);
 }
 
-TEST_F(UndoTest, MenuTextsCarryNameNumberAndShortcut) {
+// The items read as the undo word, the command's name and the key: a bare name gets the word
+// in front (the redo item then swaps it), and the command's number is not shown.
+TEST_F(UndoTest, MenuTextsCarryTheUndoWordTheNameAndTheShortcut) {
     StateEntity* e = Add();
     EXPECT_EQ(DocUndo()->CommandCounter(), 0);
     for (int i = 0; i < 11; ++i) {
@@ -100,17 +102,23 @@ TEST_F(UndoTest, MenuTextsCarryNameNumberAndShortcut) {
     DocUndo()->InitList("Kind3771 thing", 1);
     DocUndo()->SaveFlags(e);
     DocUndo()->CloseList();
-    EXPECT_EQ(UndoText(), "Kind3771 thing12\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Kind3771 thing\tCtrl+Z");
     EXPECT_TRUE(IsDocumentModified());
     Undo_DoUndo(0);
     // Text 3771 is replaced by text 3985 in the redo text.
-    EXPECT_EQ(RedoText(), "Kind3985 thing12\tCtrl+Y");
-    EXPECT_EQ(UndoText(), "Kind3771 thing11\tCtrl+Z");
+    EXPECT_EQ(RedoText(), "Kind3985 thing\tCtrl+Y");
+    EXPECT_EQ(UndoText(), "Kind3771 thing\tCtrl+Z");
     // A new command empties the redo stack and shows the plain Redo text.
     DocUndo()->InitList("Other", 1);
     EXPECT_TRUE(DocUndo()->IsRedoEmpty());
     EXPECT_EQ(RedoText(), "Kind3984\tCtrl+Y");
     DocUndo()->CloseList();
+    DocUndo()->InitList("Insert Part", 1);
+    DocUndo()->SaveFlags(e);
+    DocUndo()->CloseList();
+    EXPECT_EQ(UndoText(), "Kind3771 Insert Part\tCtrl+Z");
+    Undo_DoUndo(0);
+    EXPECT_EQ(RedoText(), "Kind3985 Insert Part\tCtrl+Y");
     DocUndo()->ClearAll();
     EXPECT_EQ(UndoText(), "Kind1618\tCtrl+Z");
 }

@@ -1,6 +1,8 @@
 // The picture entity: its constructors, its record in both formats and damaged records,
 // stretching corners, copies, picking and extents of pictures shown as icons, and undo.
 #include "drafting/pict_class.h"
+#include "common/test_support.h"
+#include "platform/w32/gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,95 @@ TEST_F(PictTest, IconPicturesPickASquareAndReportAWideBox) {
     EXPECT_FALSE(pick(shown.get(), 70, 10));
     EXPECT_TRUE(shown->ContainsPixel(50, -25));
     EXPECT_FALSE(shown->ContainsPixel(50, 25));
+}
+
+// A picture not shown in full stands as the picture icon (bitmap 151), 32 pixels up and to the
+// right of corner 0, in place of its frame: on 2D outputs as the bitmap, in OpenGL views as
+// the texture of that square; only a highlighted one is framed too, and erasing draws no icon.
+// PICT_DrawBitmap hands a picture's bitmap to the display's operations, and refuses a picture
+// without an image or an empty box.
+TEST_F(PictTest, APictureNotShownInFullDrawsTheIconInPlaceOfItsFrame) {
+    w32::SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
+    struct Ops : PictTextureOps {
+        bool Bind(PictClass*, bool) override { return true; }
+        void Release(uint32_t) override {}
+        void DrawBackground(PictClass*) override {}
+        void DrawQuad(PictClass* p, const Pt3D* c) override {
+            quads.push_back(p);
+            corners.assign(c, c + 4);
+        }
+        void DrawBitmap(PictClass* p, int l, int t, int r, int b) override {
+            bitmaps.push_back(p);
+            boxes.push_back({l, t, r, b});
+        }
+        void ReleaseBitmap(void*) override {}
+        std::vector<PictClass*> quads, bitmaps;
+        std::vector<Pt3D> corners;
+        std::vector<std::vector<int>> boxes;
+    } ops;
+    PictTextureOps* before = PictClass_InstallTextureOps(&ops);
+    auto& out = static_cast<zdtest::RecordingDrawTarget&>(DrawOut());
+    const struct {
+        bool gl;
+        uint8_t displayMode;
+        int16_t mode;
+        bool icon, frame;
+    } cases[] = {
+        {true, 2, 1, true, false},   {false, 2, 1, true, false}, {true, 2, 10, true, true},
+        {false, 2, 0, false, false}, {true, 1, 1, false, false}, {true, 2, 2, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gl " << c.gl << " display " << int(c.displayMode)
+                                        << " mode " << c.mode);
+        auto p = Placed(64, 32);
+        p->SetDisplayMode(c.displayMode);
+        out.Reset();
+        out.glDrawing = c.gl;
+        ops.quads.clear();
+        ops.bitmaps.clear();
+        p->DrawGeometry(c.mode);
+        const std::vector<zdtest::DrawEvent> icons =
+            zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::PixelPicture);
+        if (c.gl) {
+            EXPECT_TRUE(icons.empty());
+            const bool iconQuad = ops.quads.size() == 1 && ops.quads[0] != p.get();
+            EXPECT_EQ(iconQuad, c.icon);
+            if (c.icon) {
+                ASSERT_EQ(ops.quads[0]->Width(), 32) << "the icon's own picture";
+                // Without a view a pixel is one model unit and window y grows downward.
+                ExpectNear(ops.corners[0], Pt3D(0, 0, 0));
+                ExpectNear(ops.corners[1], Pt3D(32, 32, 0));
+            }
+        } else {
+            ASSERT_EQ(icons.size(), c.icon ? 1u : 0u);
+            if (c.icon) {
+                EXPECT_EQ(icons[0].value, 151);
+                const int32_t box[4] = {0, -32, 32, 0};
+                EXPECT_TRUE(std::equal(box, box + 4, icons[0].rect));
+            }
+        }
+        EXPECT_EQ(zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline).size(), c.frame ? 1u : 0u);
+        if (c.displayMode == 2) {
+            for (PictClass* q : ops.quads)
+                EXPECT_NE(q, p.get()) << "no image of the picture itself";
+            EXPECT_TRUE(ops.bitmaps.empty());
+        }
+    }
+    out.Reset();
+    auto p = Placed(8, 4);
+    ops.boxes.clear();
+    EXPECT_TRUE(PICT_DrawBitmap(p.get(), 10, 20, 90, 60));
+    ASSERT_EQ(ops.boxes.size(), 1u);
+    EXPECT_EQ(ops.boxes[0], (std::vector<int>{10, 20, 90, 60}));
+    EXPECT_FALSE(PICT_DrawBitmap(p.get(), 10, 20, 10, 60)) << "an empty box";
+    PictClass empty;
+    EXPECT_FALSE(PICT_DrawBitmap(&empty, 0, 0, 10, 10));
+    EXPECT_FALSE(PICT_DrawBitmap(nullptr, 0, 0, 10, 10));
+    PictClass_InstallTextureOps(nullptr);
+    EXPECT_FALSE(PICT_DrawBitmap(p.get(), 10, 20, 90, 60)) << "no display operations";
+    EXPECT_EQ(ops.boxes.size(), 1u);
+    PictClass_InstallTextureOps(before);
+    w32::SetBitmapFolder(std::string());
 }
 
 TEST_F(PictTest, UndoPutsTheDisplayFieldsBack) {

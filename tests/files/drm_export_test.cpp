@@ -37,6 +37,10 @@
 #include "files/file_progress.h"
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
+#include "drafting/line_pattern_table.h"
+#include "common/test_prefs.h"
+#include "base/document_units.h"
+#include <sys/stat.h>
 #include "kernel/kernel_body.h"
 #include "kernel/exchange/exchange_step.h"
 #include "kernel/ops/body_blend.h"
@@ -833,6 +837,135 @@ TEST_F(DrmExportTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     MSGBOX_Reset();
     EXPECT_EQ(DrmFile_Export(FileSpec(dir_.file("none/x.dr6").c_str()), 2, nullptr, 0), 0);
     EXPECT_EQ(MessageBox_Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class DrmPenTest : public DrmExportTest {
+protected:
+    void SetUp() override {
+        DrmExportTest::SetUp();
+        LinePattern_Reset();
+        const double dash[2] = {0.5, -0.25}, hidden[2] = {0.25, -0.125};
+        const double center[4] = {1.25, -0.25, 0.25, -0.25}, dot[2] = {0.0, -0.25};
+        LinePattern_Add("Dashed", "__ __", 2, dash);
+        LinePattern_Add("Hidden", "_ _ _", 2, hidden);
+        LinePattern_Add("Center", "___ _", 4, center);
+        LinePattern_Add("Dash Dot", "__ .", 4, center);
+        LinePattern_Add("Dotted X2", ". . .", 2, dot);
+        LinePattern_Add("Wiggle", "~~~", 2, dash);
+    }
+    void TearDown() override {
+        LinePattern_Reset();
+        DrmExportTest::TearDown();
+    }
+};
+
+// A line's pattern and weight go out as the format's codes and come back: by pattern name
+// (letter case and blanks aside, a longer name taking the code it begins with), by weight in
+// inches or, in a millimetre document, in the millimetre column. A pattern the format has no
+// name for, and a weight of no column, go out as the solid line and the thinnest weight.
+TEST_F(DrmPenTest, PatternsAndWeightsRoundTripInInchesAndMillimetres) {
+    const struct {
+        const char* pattern;
+        int32_t code;          // the pattern code written
+        const char* back;      // the pattern read back
+        int16_t unit;
+        float weight;
+        int32_t weightCode;
+        float weightBack;
+    } cases[] = {
+        {"Dashed", 5, "Dashed", kUnitInches, -0.02f, 4, -0.02f},
+        {"Hidden", 6, "Hidden", kUnitInches, -0.05f, 7, -0.05f},
+        {"Center", 4, "Center", kUnitInches, -0.002f, 0, -0.002f},
+        {"Dash Dot", 8, "Dash Dot", kUnitInches, 1.0f, 0, -0.002f},
+        {"Dotted X2", 1, "Dotted X2", kUnitInches, -0.01f, 2, -0.01f},
+        {"Wiggle", 0, nullptr, kUnitInches, -0.016f, 3, -0.016f},
+        {"Dashed", 5, "Dashed", kUnitMillimeters, static_cast<float>(-0.35 / 25.4), 2,
+         static_cast<float>(-0.35 / 25.4)},
+        {"Hidden", 6, "Hidden", kUnitMillimeters, static_cast<float>(-2.0 / 25.4), 7,
+         static_cast<float>(-2.0 / 25.4)},
+        // In a millimetre document an inch-column width matches nothing.
+        {"Center", 4, "Center", kUnitMillimeters, -0.02f, 0, static_cast<float>(-0.18 / 25.4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " unit " + std::to_string(c.unit));
+        zdtest::ScopedBasePrefs prefs;
+        prefs.unitType = c.unit;
+        ClearDocument();
+        ImpResult res = 0;
+        EntData* line = nullptr;
+        ImpCreateLine(&res, Pt3D(0, 0, 0), Pt3D(3, 4, 0), &line);
+        ASSERT_TRUE(line);
+        const int32_t index = LinePattern_FindByName(c.pattern);
+        ASSERT_GT(index, 0);
+        line->Header.lineStyle.SetPattern(static_cast<uint8_t>(index));
+        line->Header.lineStyle.SetWeight(c.weight);
+        Add(line);
+        EXPECT_EQ(DrmPatternCode(index), c.code);
+        EXPECT_EQ(DrmWeightCode(c.weight, c.unit), c.weightCode);
+        const std::string path = dir_.file("pens.dr6");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+        ClearDocument();
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+        const std::vector<EntData*> lines = Entities(QEN_LINE);
+        ASSERT_EQ(lines.size(), 1u);
+        const dsLineFont& pen = lines[0]->Header.lineStyle;
+        EXPECT_EQ(pen.GetPattern(), c.back ? LinePattern_FindByName(c.back) : 0);
+        EXPECT_NEAR(pen.GetWeight(), c.weightBack, 1e-7);
+    }
+    EXPECT_EQ(DrmPatternIndex(11), -1) << "CUTTING: no such pattern here";
+    EXPECT_EQ(DrmPatternIndex(0), 0);
+}
+
+// A solid goes out as one volume of its edge curves and its faces: a block comes back as the
+// solid of its volume with its twelve edges as lines (the reader files a volume's edges).
+TEST_F(DrmExportTest, VolumesCarryTheirEdgeCurves) {
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, body, 1);
+    Add(solid);
+    const std::string path = dir_.file("edges.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    EXPECT_EQ(Count(solid), 1) << "one volume record";
+    ClearDocument();
+    DrmImportOptions options;
+    options.autoHeal = 1;
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+    ASSERT_EQ(Entities(QEN_SOLID).size(), 1u);
+    EXPECT_EQ(Entities(QEN_LINE).size(), 12u);
+    double length = 0.0;
+    for (EntData* l : Entities(QEN_LINE)) {
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        length += (b - a).Length();
+    }
+    EXPECT_NEAR(length, 4 * (2.0 + 3.0 + 4.0), 1e-6);
+}
+
+// What the export writes gets the user's umask (mkstemp's 0600 does not stay), also through
+// the filter's export path; a file it replaces keeps its own mode.
+TEST_F(DrmExportTest, ExportedFilesTakeTheUmaskOrTheReplacedFilesMode) {
+    const mode_t before = ::umask(022);
+    const std::string path = dir_.file("mode.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(DrmFile_Export(FileSpec(path.c_str()), 2, nullptr, 0), 1);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ::umask(027);
+    const std::string other = dir_.file("other.drm");
+    ASSERT_EQ(DrmFile_ExportPath(other.c_str(), 2, 0), 1);
+    ASSERT_EQ(::stat(other.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ::umask(before);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(OpenNative, ADocumentTheProgramWroteOpensIntoAFreshDocument) {
         MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
         EXPECT_EQ(FILE_OpenOrImport(&spec, c.fileTypeId, kOpenModeOpen), 1);
         ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-        EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 current.zd?");
+        EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 \"current.zd\"?");
         EXPECT_EQ(opening.told,
                   (std::vector<std::string>{"starting", "as stored", "opened", "finished"}));
 
@@ -164,7 +164,7 @@ TEST_F(OpenNative, ADamagedDocumentIsRefusedAndTheOpenDocumentStays) {
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
     EXPECT_EQ(opening.told, (std::vector<std::string>{"starting", "finished"}));
     ASSERT_EQ(MSGBOX_Questions().size(), 2u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 current.zd?");
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 \"current.zd\"?");
     EXPECT_EQ(MSGBOX_Questions()[1].text, "Kind3766");
     const char* product = ProductTable::Current().GetName(nullptr, 0);
     EXPECT_EQ(MSGBOX_Questions()[1].title, product ? product : "") << "captioned with the product";

@@ -668,7 +668,14 @@ TEST_F(OpenSaveMends, TheHiddenInputsOfEveryBooleanAreToldAndTheFirstSaveAsks) {
         double volume = 0;
         ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(result), &volume), 1);
         ASSERT_EQ(Count(), 4);
+        // Written as an edition that keeps feature history writes it: with the used-up inputs
+        // (this product leaves them out).
+        if (ProductTable::IsEmpty())
+            ProductTable::Add(gThisProduct);
+        ProductTable::SetFeatureBit2(true);
+        ASSERT_TRUE(ProductTable::HasFeatureBit2());
         ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
+        ProductTable::SetFeatureBit2(false);
         const std::string written = ReadFileBytes(doc_);
         FILE_CloseDocument();
 

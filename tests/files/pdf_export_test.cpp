@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/file_spec.h"
+#include "base/ini_file.h"
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "common/recording_progress.h"
@@ -26,9 +28,11 @@
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
 #include "document/selection/select_set.h"
+#include "drafting/page_setup_record.h"
 #include "files/doc_save.h"
 #include "files/pdf/pdf_export.h"
 #include "files/pdf/pdf_writer.h"
+#include "dxf_peer_support.h"
 #include "pdf_test_support.h"
 #include "platform/plat/services.h"
 
@@ -174,6 +178,8 @@ TEST(PdfExportGeometry, PageSizeScaleAndCentringFromTheFormat) {
          {300, 200, 260.0 / 300.0, 0, (200 - 260.0 / 300.0 * 200) / 2, 10, 10, 20, 20}},
         {"A4 in millimetres, centred across", 100, 100, &a4, 2, 0,
          {210 * mm, 297 * mm, 210 * mm / 100, 0, (297 * mm - 210 * mm) / 2, 0, 0, 0, 0}},
+        {"A4 stays A4 exactly whatever the widest line", 100, 100, &a4, 2, 4,
+         {210 * mm, 297 * mm, 210 * mm / 100, 0, (297 * mm - 210 * mm) / 2, 0, 0, 0, 0}},
         {"equal scales: no centring", 72, 72, &square, 1, 0, {144, 144, 2, 0, 0, 0, 0, 0, 0}},
         {"no extent: a valid page at scale 1", 0, 0, &fit, 0, 0,
          {kPdfEmptyPageSide, kPdfEmptyPageSide, 1, 0, 0, 0, 0, 0, 0}},
@@ -241,6 +247,67 @@ TEST_F(PdfExportTest, WithoutOptionsOnePageOfTheShownLayersAtTheDrawingsSize) {
     EXPECT_EQ(pdftest::Count(pages[0], " l\n"), 1) << pages[0];  // the hidden layer is not drawn
     EXPECT_EQ(progress.ends, 1);
     EXPECT_FALSE(DocLayers()->IsVisible(2));
+}
+
+// Every named sheet of DrawSize.ini, as the window's page set-up holds it: the page that fits
+// the drawing is the sheet exactly, measured by poppler's pdfinfo (a 400.2 x 277.2 mm page for
+// A3 Landscape was the drawing's extents), and the model stands on it as the page set-up
+// places it: the line from the sheet's origin runs from the page's corner at the sheet's scale.
+TEST_F(PdfExportTest, ANamedSheetIsThePageExactly) {
+    REQUIRE_PEER(pdftest::HaveTool("pdfinfo"), "poppler's pdfinfo");
+    IniFile sizes(zdtest::SourceDir() + "/data/Environ/DrawSize.ini", false);
+    struct Sheet {
+        std::string name;
+        double width, height;  // inches
+    };
+    std::vector<Sheet> sheets;
+    for (const bool metric : {true, false}) {
+        const char* list = metric ? "_MetricDrawingSizes" : "_EnglishDrawingSizes";
+        std::vector<std::string> names;
+        sizes.GetSectionEntries(list, names);
+        for (const std::string& n : names) {
+            const double k = metric ? 1.0 / 25.4 : 1.0;
+            sheets.push_back({n, k * sizes.GetDFLOAT(n.c_str(), "Width", 0), k * sizes.GetDFLOAT(n.c_str(), "Height", 0)});
+        }
+    }
+    ASSERT_EQ(sheets.size(), 20u);
+    // ISO 216 and ANSI Y14.1 in millimetres and inches.
+    const std::map<std::string, std::pair<double, double>> standard = {
+        {"A4", {210 / 25.4, 297 / 25.4}}, {"A3 Landscape", {420 / 25.4, 297 / 25.4}},
+        {"A0", {841 / 25.4, 1189 / 25.4}}, {"ANSI A", {8.5, 11}}, {"ANSI B Landscape", {17, 11}},
+        {"ANSI E", {34, 44}}};
+    AddLine(Pt3D(1, 2, 0), Pt3D(3, 2, 0), 1, -0.1f);
+    WindowPageSetup setup;
+    setup.origin = Pt3D(1, 2, 0);
+    setup.SetScale(0.5);
+    WindowPageSetup* before = gCurrentPageSetup;
+    gCurrentPageSetup = &setup;
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        if (const auto it = standard.find(sheet.name); it != standard.end()) {
+            EXPECT_NEAR(sheet.width, it->second.first, 1e-9);
+            EXPECT_NEAR(sheet.height, it->second.second, 1e-9);
+        }
+        setup.SetSheetWidth(sheet.width);
+        setup.SetSheetHeight(sheet.height);
+        ASSERT_EQ(Export(TestOptions()), 1);
+        const pdftest::ToolRun info = pdftest::RunTool("pdfinfo '" + target + "'");
+        ASSERT_EQ(info.status, 0) << info.output;
+        double w = 0, h = 0;
+        const size_t at = info.output.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << info.output;
+        ASSERT_EQ(std::sscanf(info.output.c_str() + at, "Page size: %lf x %lf", &w, &h), 2) << info.output;
+        EXPECT_NEAR(w, 72 * sheet.width, 0.01) << info.output;
+        EXPECT_NEAR(h, 72 * sheet.height, 0.01) << info.output;
+    }
+    const std::vector<std::string> pages = PageContents();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("0.000000 0.000000 m\n72.000000 0.000000 l"), std::string::npos) << pages[0];
+    // A sheet that follows the printer pages (no fixed size) leaves the page to the drawing.
+    setup.SetSheetWidth(-8.0);
+    ASSERT_EQ(Export(TestOptions()), 1);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 151.200000 1007.200000]"), std::string::npos) << pdf;
+    gCurrentPageSetup = before;
 }
 
 TEST_F(PdfExportTest, NothingShownGivesOneEmptyPage) {
@@ -416,10 +483,11 @@ TEST_F(PdfExportTest, ThePagesShowTheirLinesWhereTheViewShowsThem) {
     o.unit = kPdfUnitInches;
     ASSERT_EQ(Export(o), 1);
     ExpectPeersAccept();
-    const double s = 612.0 / 288.0, line = 3.6, oy = (792.0 - 612.0) / 2;
+    // Letter is 612 x 792 points exactly, whatever the lines' width.
+    const double s = 612.0 / 288.0, oy = (792.0 - 612.0) / 2;
     // The darkest sample around the page point of a model point.
     const auto darkest = [&](const pdftest::Raster& r, double x, double y) {
-        const double px = x * 72 * s + line / 2, py = y * 72 * s + oy + line / 2;
+        const double px = x * 72 * s, py = y * 72 * s + oy;
         int v = 255;
         for (int dx = -3; dx <= 3; ++dx)
             for (int dy = -3; dy <= 3; ++dy)
@@ -429,8 +497,8 @@ TEST_F(PdfExportTest, ThePagesShowTheirLinesWhereTheViewShowsThem) {
     for (int page = 1; page <= 2; ++page) {
         pdftest::Raster r;
         ASSERT_TRUE(pdftest::RenderPage(target, dir.file("page" + std::to_string(page)), false, r, page));
-        EXPECT_NEAR(r.width, 612 + line, 1.0);
-        EXPECT_NEAR(r.height, 792 + line, 1.0);
+        EXPECT_NEAR(r.width, 612, 1.0);
+        EXPECT_NEAR(r.height, 792, 1.0);
         const int rising = darkest(r, 1, 1), falling = darkest(r, 1, 3);
         EXPECT_LT(page == 1 ? rising : falling, 100) << page;
         EXPECT_GT(page == 1 ? falling : rising, 200) << page;

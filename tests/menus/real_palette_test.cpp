@@ -107,7 +107,8 @@ TEST(RealPalette, TheToolsPaletteShowsItsHeadlessPictureAndItsCaptionDragSnaps) 
 }
 
 // Starts the program, waits for the Tools palette, then with the real pointer: clicks cell 1
-// and dumps the palette; holds cell 3, slides to the third tool of its pop-out and releases;
+// and dumps the palette; holds cell 3, slides to the third tool of its pop-out (named in a tip)
+// and releases;
 // rests on cell 0 after a small move. Writes the number of viewable top-level windows at each
 // stage into counts.txt ("idle held released resting").
 constexpr const char* kClickScript = R"(
@@ -161,7 +162,7 @@ TEST(RealPalette, ARealClickPressesACellAHoldOpensItsPopOutAndRestingShowsTheTip
     int idle = -1, held = -1, released = -1, resting = -1;
     counts >> idle >> held >> released >> resting;
     ASSERT_GT(idle, 0) << "the Tools palette was not mapped";
-    EXPECT_EQ(held, idle + 1) << "the pop-out window shows while the cell is held";
+    EXPECT_EQ(held, idle + 2) << "the pop-out window and the tip naming its item show while the cell is held";
     EXPECT_EQ(released, idle) << "and goes at the release";
     EXPECT_EQ(resting, idle + 1) << "the tooltip shows after 0.8 s of rest";
 

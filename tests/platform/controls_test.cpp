@@ -398,3 +398,52 @@ TEST_F(ControlsTest, TheSelectedListItemIsPaintedInTheHighlightColour) {
 
 }  // namespace
 }  // namespace zdtest::platform
+
+namespace zdtest::platform {
+namespace {
+
+// A radio button's well is round (its corners show the face around it, the middle of each side
+// its outline) with a round dot when chosen; a check box's box is square. Disabled, both draw
+// their text grey.
+TEST_F(ControlsTest, RadioButtonsAreRoundAndCheckBoxesSquare) {
+    const uint32_t face = ArgbOf(GetSysColor(COLOR_BTNFACE));
+    const uint32_t shadow = ArgbOf(GetSysColor(COLOR_BTNSHADOW));
+    const uint32_t ink = ArgbOf(GetSysColor(COLOR_WINDOWTEXT));
+    const uint32_t grey = ArgbOf(GetSysColor(COLOR_GRAYTEXT));
+    struct Case {
+        const char* name;
+        DWORD kind;
+        bool round;
+    };
+    for (const Case& c : {Case{"radio button", BS_AUTORADIOBUTTON, true},
+                          Case{"check box", BS_AUTOCHECKBOX, false}}) {
+        SCOPED_TRACE(c.name);
+        HWND b = CreateWindowExA(0, WC_BUTTON, "Thick", WS_CHILD | WS_VISIBLE | c.kind, 10, 10, 80, 20,
+                                 owner_, reinterpret_cast<HMENU>(uintptr_t{40}), nullptr, nullptr);
+        SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0);
+        UpdateWindow(b);
+        const plat::Image on = zdtest::ui::SnapshotClient(b);
+        // The well: 13 pixels square, centred on the height of 20.
+        const int top = (20 - 13) / 2;
+        const uint32_t corner = on.Pixel(0, top), side = on.Pixel(0, top + 6);
+        if (c.round) {
+            EXPECT_EQ(corner, face);
+            EXPECT_EQ(on.Pixel(12, top + 12), face);
+            EXPECT_EQ(side, shadow);
+            EXPECT_EQ(on.Pixel(6, top), shadow);
+        } else {
+            EXPECT_NE(corner, face);
+        }
+        EXPECT_EQ(on.Pixel(6, top + 6), ink);  // the mark of the choice
+        EXPECT_GT(zdtest::ui::CountPixels(on, ink), zdtest::ui::CountPixels(on, grey));
+        EnableWindow(b, FALSE);
+        UpdateWindow(b);
+        const plat::Image off = zdtest::ui::SnapshotClient(b);
+        EXPECT_EQ(off.Pixel(6, top + 6), grey);
+        EXPECT_EQ(zdtest::ui::CountPixels(off, ink), 0) << "the disabled text is not grey";
+        DestroyWindow(b);
+    }
+}
+
+}  // namespace
+}  // namespace zdtest::platform

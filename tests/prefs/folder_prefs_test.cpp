@@ -50,7 +50,7 @@ TEST_F(FolderPrefsTest, NewUserGetsShippedCopyAndFolders) {
     EXPECT_EQ(path, User("Environ/zdPrefs.ini"));
     EXPECT_EQ(ReadFileBytes(path), shipped);
     EXPECT_TRUE(IsDir(root + "custom/Korvane-Dorrin/Modeling V8/Environ"));
-    EXPECT_TRUE(IsDir(Tree("Environ")));
+    EXPECT_FALSE(IsDir(Tree("Environ"))) << "the installation is left as it is";
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IWUSR, 0u);  // the copy is writable

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "base/app_folders.h"
+#include "base/app_tree_fixture.h"
 #include "base/ini_file.h"
 #include "common/test_support.h"
 #include "raytrace/li_sun.h"
@@ -225,6 +227,67 @@ TEST_F(SunCities, AbsentOrDamagedFilesListWhatTheyCan) {
     EXPECT_EQ(oslo.longitude, 0.0);
     EXPECT_EQ(oslo.time_zone, 0);
     EXPECT_EQ(Read(path), damaged) << "listing and reading never rewrite the file";
+}
+
+// The cities the program ships: capitals and large cities, in order, each a place on the
+// earth whose standard time zone's meridian lies near it (a whole number of hours east).
+TEST(ShippedCities, TheListHoldsTheWorldsCapitalsWithTheirPlacesAndZones) {
+    const std::string path = SourceDir() + "/data/Environ/cities.ini";
+    const std::vector<std::string> list = SUN_CityList(path);
+    ASSERT_GT(list.size(), 150u);
+    EXPECT_EQ(list[0], "Custom");
+    EXPECT_TRUE(std::is_sorted(list.begin() + 1, list.end(), [](const std::string& a, const std::string& b) {
+        return Ini::LessNoCase(a, b);
+    }));
+    for (size_t i = 1; i < list.size(); ++i) {
+        const SunCity c = SUN_ReadCity(path, list[i]);
+        EXPECT_TRUE(SUN_CityNameAccepted(list[i]) && list[i].size() <= kSunCityNameBytes) << list[i];
+        EXPECT_TRUE(c.latitude >= -90 && c.latitude <= 90 && c.latitude != 0) << list[i];
+        EXPECT_TRUE(c.longitude >= -180 && c.longitude <= 180 && c.longitude != 0) << list[i];
+        EXPECT_LT(std::fabs(c.longitude - 15.0 * c.time_zone), 33.0) << list[i];
+    }
+    struct Known {
+        const char* name;
+        double latitude, longitude;
+        int32_t zone;
+    };
+    for (const Known& k : {Known{"London", 51.51, -0.13, 0}, Known{"Tokyo", 35.69, 139.69, 9},
+                           Known{"Buenos Aires", -34.60, -58.38, -3}, Known{"Nairobi", -1.29, 36.82, 3},
+                           Known{"Sydney", -33.87, 151.21, 10}, Known{"Washington", 38.91, -77.04, -5}}) {
+        const SunCity c = SUN_ReadCity(path, k.name);
+        EXPECT_NEAR(c.latitude, k.latitude, 0.01) << k.name;
+        EXPECT_NEAR(c.longitude, k.longitude, 0.01) << k.name;
+        EXPECT_EQ(c.time_zone, k.zone) << k.name;
+    }
+}
+
+// The user's cities: read from the user's settings folder first and from the installation
+// second; a change goes to the user's own copy (made from the shipped list), never to the
+// installation; a write that fails answers false and changes nothing.
+class UserCities : public AppTreeTest {};
+
+TEST_F(UserCities, ChangesGoToTheUsersCopyAndAFailedWriteIsTold) {
+    const std::string shipped = "[Oslo]\nLatitude=59.914\nLongitude=10.752\nTimeZone=1\n";
+    Put(Tree("Environ/cities.ini"), shipped);
+    EXPECT_TRUE(std::filesystem::equivalent(SUN_CitiesPath(), Tree("Environ/cities.ini")))
+        << "no copy of the user's yet";
+    EXPECT_EQ(SUN_CityList(SUN_CitiesPath()), (std::vector<std::string>{"Custom", "Oslo"}));
+    const std::string mine = SUN_CitiesForChange();
+    EXPECT_EQ(mine, User("Environ/cities.ini"));
+    ASSERT_TRUE(SUN_AddCity(mine, "Bergen", SunCity{60.39, 5.32, 1}));
+    EXPECT_EQ(SUN_CitiesPath(), mine) << "the user's copy is read first";
+    EXPECT_EQ(SUN_CityList(SUN_CitiesPath()), (std::vector<std::string>{"Custom", "Bergen", "Oslo"}));
+    ASSERT_TRUE(SUN_DeleteCity(SUN_CitiesForChange(), "Oslo"));
+    EXPECT_EQ(SUN_CityList(SUN_CitiesPath()), (std::vector<std::string>{"Custom", "Bergen"}));
+    EXPECT_EQ(ReadFileBytes(Tree("Environ/cities.ini")), shipped) << "the installation is never written";
+
+    // A user copy that cannot be written (a folder stands in its place): told, nothing changed.
+    std::filesystem::remove(mine);
+    std::filesystem::create_directories(mine);
+    EXPECT_FALSE(SUN_AddCity(SUN_CitiesForChange(), "Trondheim", SunCity{63.43, 10.40, 1}));
+    EXPECT_FALSE(SUN_DeleteCity(SUN_CitiesForChange(), "Oslo"));
+    EXPECT_TRUE(std::filesystem::is_directory(mine));
+    EXPECT_EQ(ReadFileBytes(Tree("Environ/cities.ini")), shipped);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
 #include "document/selection/select_set.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "drafting/pict_class.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
@@ -521,16 +523,60 @@ TEST_F(PickTest, AfterABoxTheSnapMarkStandsWhereTheButtonWentUp) {
     EXPECT_NEAR(mark.y, 120, 1);
 }
 
+// Opening the selection (the Select tool's double click): a selected picture shown as the
+// picture icon is drawn once as its image and stays an icon, and Edit Object does not open;
+// a picture shown as its image, or any other entity, opens Edit Object; nothing selected opens
+// nothing.
+TEST_F(PickTest, OpeningAPictureIconShowsItsImageInsteadOfEditObject) {
+    struct Ops : PictTextureOps {
+        bool Bind(PictClass*, bool) override { return true; }
+        void Release(uint32_t) override {}
+        void DrawBackground(PictClass*) override {}
+        void DrawQuad(PictClass* p, const Pt3D*) override { drawn.push_back(p->GetDisplayMode()); }
+        void DrawBitmap(PictClass* p, int, int, int, int) override { drawn.push_back(p->GetDisplayMode()); }
+        void ReleaseBitmap(void*) override {}
+        std::vector<int> drawn;
+    } ops;
+    PictTextureOps* before = PictClass_InstallTextureOps(&ops);
+    const auto paletteShown = [] {
+        return EntEditDlg_Palette() && IsWindowVisible(EntEditDlg_Palette()->GetSysObj());
+    };
+    EXPECT_EQ(EVT_OpenSelection(), 0) << "nothing selected";
+    PictRaster image;
+    image.width = 40;
+    image.height = 20;
+    image.rgba.assign(image.Bytes(), 200);
+    auto* picture = new PictClass(image, 2);
+    picture->SetCornersToSize();
+    DocEntities()->Add(picture);
+    picture->Changed();
+    gSelect->SelectEntity(picture);
+    ops.drawn.clear();
+    EXPECT_EQ(EVT_OpenSelection(), 1);
+    ASSERT_EQ(ops.drawn.size(), 1u) << "the image drawn once";
+    EXPECT_EQ(ops.drawn[0], 1) << "as its image";
+    EXPECT_EQ(picture->GetDisplayMode(), 2) << "and an icon again";
+    EXPECT_FALSE(paletteShown());
+    picture->SetDisplayMode(1);
+    EXPECT_EQ(EVT_OpenSelection(), 1);
+    EXPECT_TRUE(paletteShown()) << "a picture shown in full opens Edit Object";
+    EXPECT_EQ(picture->GetDisplayMode(), 1);
+    EntEditDlg_Command(0);
+    PictClass_InstallTextureOps(before);
+}
+
 TEST_F(PickTest, TheSelectPopUpAndSelectAllByTheChosenFlag) {
     SelectMenu_Build();
     PopUpClass* popup = SelectMenu_PopUp();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->GetNumItems(), 2);
+    EXPECT_EQ(popup->GetNumItems(), 3);
     EXPECT_EQ(popup->Name, "Select:");
     EXPECT_EQ(popup->GetItemIcon(0), 129);
     EXPECT_EQ(popup->GetItemIcon(1), 11023);
+    EXPECT_EQ(popup->GetItemIcon(2), 130);
     EXPECT_EQ(popup->GetItemCmdName(0), "Select");
     EXPECT_EQ(popup->GetItemCmdName(1), "EyeDrop");
+    EXPECT_EQ(popup->GetItemCmdName(2), "DeepSelect");
     EXPECT_EQ(popup->PosX, 100);
 
     EntData* a = Curve({{50, 50}, {200, 50}});

@@ -13,6 +13,7 @@
 
 #include "base/document_units.h"
 #include "base/ini_file.h"
+#include "common/ui/cut_off_texts.h"
 #include "dialogs/commands/duplicate_dialogs.h"
 #include "input/point_input.h"
 #include "shell/app_context.h"
@@ -195,6 +196,23 @@ TEST(DupDialogRules, RadioConversionsClampAndTheWorkPlane) {
     };
     for (const Plane& p : planes)
         EXPECT_EQ(DupDialog_InWorkPlane(p.step, p.x, p.y, p.n), p.in) << p.what;
+}
+
+// Every text of the duplicate dialogs shows whole: no label, radio button or check box cuts
+// its words off ("Offset is the tot", "Keep the orientatio").
+TEST_F(DupDialogsTest, NoDuplicateDialogCutsATextOff) {
+    qenLinearDupDlgC linear(7, Pt3D(2, 0, 0), 9, Pt3D(0, 2, 0), 0, 0, 1);
+    qenPolarDupDlgC polar(0, 0, 1);
+    qenCylinDupDlgC cylindrical(0, 1, 0);
+    qenSpherDupDlgC spherical(0, 1, 0);
+    for (qenDialog* d : std::initializer_list<qenDialog*>{&linear, &polar, &cylindrical, &spherical}) {
+        const int16_t result = Run(d, {[&] {
+            for (const std::string& cut : ui::CutOffTexts(d->GetSysObj()))
+                ADD_FAILURE() << d->GetIniName() << ": " << cut;
+            Cancel(d);
+        }});
+        EXPECT_EQ(result, 0);
+    }
 }
 
 // ---- Linear ---------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
+#include "dimensions/dim_std_def.h"
 #include "dimensions/dimen_class.h"
 #include "drafting/poly_class.h"
 #include "drafting/symbol_class.h"
@@ -362,6 +363,63 @@ TEST_F(ConvertTypeTest, ScaledSymbolExplodesIntoScaledTextOnTheCurrentLayer) {
     EXPECT_NE(instance->IsDeleted(255), 0);
     EXPECT_EQ(definition->IsDeleted(255), 0) << "a definition is no instance and stays";
     EXPECT_EQ(TopName(), T(2935));
+}
+
+// A dimension's texts explode into their outline lines (the text's own explode into a list):
+// a horizontal dimension in the stroke font gives one line per stroke of its value, and no
+// text. Without an outline conversion a text explodes into nothing.
+TEST_F(ConvertTypeTest, DimensionTextsExplodeIntoTheirOutlineLines) {
+    // Glyphs of one stroke each for the digits 0 to 9 and the point.
+    std::string font;
+    for (int c : {'.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
+        font += std::to_string(c) + " 0.6\n1\n2 1\n0 0 0.3 1\n";
+    PlotterFonts_LoadText(font.c_str(), font.size());
+    {
+        TextClass lone(P(0, 0), "12");
+        qenList none;
+        const TextClass::OutlineConverter before = TextClass::InstallOutlineConverter(nullptr);
+        EXPECT_EQ(lone.ExplodeToList(&none), 0);
+        EXPECT_EQ(none.GetCount(), 0);
+        TextClass::InstallOutlineConverter(ConvertType_TextToOutlines);
+        lone.SetFontId(kFontPlotterId);
+        EXPECT_EQ(lone.ExplodeToList(&none), 1);
+        EXPECT_EQ(none.GetCount(), 2) << "one stroke each";
+        for (int32_t i = 0; i < none.GetCount(); ++i)
+            delete static_cast<EntData*>(none.GetItem(i));
+        TextClass::InstallOutlineConverter(before);
+    }
+    DimStdDef record;
+    DimStdDef::InitForStandard(&record, 1);
+    auto* d = new HVPDim(&record);
+    d->Header.subtype = kDimHorizontal;
+    d->SetFontNumber(kFontPlotterId);
+    d->SetPlane(P(1, 0), P(0, 1));
+    const Pt3D pts[3] = {P(-2, 1), P(2, 1), P(0, 2)};
+    d->AssignPts(pts, 3);
+    HVPDim::UpdateExtensions(*d);
+    Add(d);
+    // What the explode gives besides the texts, and the strokes the texts' characters make.
+    size_t plain = 0, strokes = 0;
+    {
+        std::vector<std::unique_ptr<EntData>> parts;
+        d->Explode(&parts);
+        for (const auto& part : parts) {
+            if (auto* text = dynamic_cast<TextClass*>(part.get())) {
+                for (const char* c = text->GetText(); *c; ++c)
+                    strokes += std::strchr(".0123456789", *c) ? 1 : 0;
+            } else if (part->IsType(QEN_LINE)) {
+                ++plain;
+            }
+        }
+    }
+    ASSERT_GT(strokes, 0u) << "the dimension shows its value";
+    ConvertType_ExplodeDimensions({d}, 1);
+    EXPECT_TRUE(Live(QEN_TEXT).empty()) << "no text copy";
+    EXPECT_EQ(Live(QEN_LINE).size(), plain + strokes);
+    EXPECT_NE(d->IsDeleted(255), 0);
+    Undo_DoUndo(0);
+    EXPECT_TRUE(Live(QEN_LINE).empty());
+    EXPECT_EQ(d->IsDeleted(255), 0);
 }
 
 TEST_F(ConvertTypeTest, CentreMarkExplodesIntoItsLines) {

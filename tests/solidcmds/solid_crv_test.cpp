@@ -850,9 +850,10 @@ TEST_F(SolidCrvTest, TheFlattenedExtrusionKeepsItsVolumeThroughSaveAndOpen) {
     EXPECT_NEAR(Volume(bodies[0]), 2 * kPi, 1e-9);
 }
 
-// Every feature that hides its input solids, through open -> save -> open: the read keeps
-// no feature history, so the hidden inputs are not kept; the open says how many, the first save
-// over the file asks, and from then on the document opens with the same entities every time.
+// Every feature that hides its input solids, through save -> open -> save -> open: this product
+// keeps no feature history, so the used-up inputs that nothing links once the model is
+// flattened are not written; the open has nothing to tell, and the document opens with the same
+// entities every time.
 TEST_F(SolidCrvTest, EveryFeatureKeepsItsEntityCountAcrossOpenSaveAndOpen) {
     struct Case {
         const char* what;
@@ -920,17 +921,13 @@ TEST_F(SolidCrvTest, EveryFeatureKeepsItsEntityCountAcrossOpenSaveAndOpen) {
         FILE_CloseDocument();
         MSGBOX_Reset();
         ASSERT_EQ(open(), 1);
-        EXPECT_EQ(FILE_ReadFlattenedInputs(), c.hidden);
+        EXPECT_EQ(FILE_ReadFlattenedInputs(), 0);
         const int32_t opened = count();
-        EXPECT_EQ(opened, before - c.hidden);
-        ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-        EXPECT_NE(MSGBOX_Questions()[0].text.find("holds " + std::to_string(c.hidden) + " hidden feature input"),
-                  std::string::npos)
-            << MSGBOX_Questions()[0].text;
-        // The first save over the file asks (yes), the second does not.
-        MSGBOX_Reset();
+        EXPECT_EQ(opened, before - c.hidden) << "the used-up inputs were not written";
+        EXPECT_TRUE(MSGBOX_Questions().empty()) << MSGBOX_Questions()[0].text;
+        // A save over the file asks nothing, and the next open gives the same entities.
         ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
-        EXPECT_EQ(MSGBOX_Questions().size(), 1u);
+        EXPECT_TRUE(MSGBOX_Questions().empty());
         SolidCrv_SetBarSolid(nullptr);
         FILE_CloseDocument();
         MSGBOX_Reset();

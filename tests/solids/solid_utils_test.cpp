@@ -15,6 +15,7 @@
 #include "model/gei_queries.h"
 #include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_utils.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(SolidUtilsTest, CopySolidDataTakesAttributesAndDecals) {
     EXPECT_TRUE(LINK_GetPLink(decal->Links, LINK_RENDER_DECAL, 1, &found));
     EXPECT_EQ(found, target);
     EXPECT_EQ(LinkMgr::FindRecordFor(source, decal), nullptr);
-    EXPECT_FALSE(MoveRenderDecals(source, target)) << "nothing left to move";
+    EXPECT_EQ(TransferDecals(source, target), 0) << "nothing left to move";
 }
 
 TEST_F(SolidUtilsTest, MovingADefinitionPointSetsOrOffsetsIt) {

@@ -30,7 +30,7 @@ TEST_F(SurfPaletteTest, PaletteAndPopUpsHoldTheirItemsAndLinks) {
     EXPECT_EQ(palette->Name, "Surfaces:");
     EXPECT_EQ(palette->Title, Text(1576));
     EXPECT_EQ(gAppContext->GetWindowInSlot(kSurfacesWindowSlot), palette->WindowId);
-    const int16_t icons[5] = {900, 904, 1700, 1700, 226};
+    const int16_t icons[5] = {900, 904, 1700, 1707, 226};
     const uint32_t names[5] = {4032, 1579, 4588, 1581, 4590};
     const char* keys[5] = {"Surface Prims", "Surface", "Surface Features", "Surface Utils",
                            "Surface Local"};

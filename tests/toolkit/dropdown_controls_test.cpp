@@ -161,3 +161,48 @@ TEST_F(DropDownTest, PenStylesAreListedFromTheTable) {
 
 }  // namespace
 }  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// A modal dialog with a drop-down list: Escape while its list is open closes the list and leaves
+// the dialog up with what it holds; the next Escape cancels the dialog.
+class DropDownDialog : public qenDialog {
+public:
+    static constexpr int32_t kBox = 101;
+    DropDownDialog() : qenDialog(kIdDialog, "Colours", Rect16{0, 0, 240, 120}, kDlgModal, 0, "DropDlg") {
+        box = new qenDropDownControl(this, kBox, kCtlTabStop, Rect16{10, 10, 150, 120}, nullptr, 0, 0);
+        AddControl(box);
+        for (const char* t : {"Red", "Green", "Blue", "Other Colour..."})
+            box->Add(t);
+        box->SetSelection(1);
+        AddControl(new qenPushBtnControl(this, kIdOk, 0x1, "OK", Rect16{60, 85, 135, 110}));
+        AddControl(new qenPushBtnControl(this, kIdCancel, 0, "Cancel", Rect16{145, 85, 220, 110}));
+    }
+    qenDropDownControl* box = nullptr;
+};
+
+TEST_F(ToolkitTest, EscapeInAnOpenListClosesTheListAndNotTheDialog) {
+    DropDownDialog dlg;
+    w32::HWND combo = dlg.box->GetSysObj();
+    auto dropped = [combo] { return w32::SendMessageA(combo, w32::CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    driver().Click(combo, 10, 8).OnIdle([&] { EXPECT_TRUE(dropped()); });
+    bool checked = false;
+    driver().Key(w32::VK_DOWN).Key(w32::VK_ESCAPE).OnIdle([&] {
+        checked = true;
+        EXPECT_FALSE(dropped());
+        EXPECT_TRUE(dlg.IsOpen());
+        EXPECT_TRUE(w32::IsWindowVisible(dlg.GetSysObj()));
+        int16_t index = -1;
+        EXPECT_TRUE(dlg.box->GetSelectedIndex(&index, nullptr, 0));
+        EXPECT_EQ(index, 1);
+    });
+    driver().Key(w32::VK_ESCAPE);
+    int16_t result = -1;
+    ASSERT_TRUE(session.Run([&] { result = dlg.DoModal(); }));
+    EXPECT_TRUE(checked) << "the dialog ended before the check";
+    EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace zdtest

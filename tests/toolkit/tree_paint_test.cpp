@@ -3,6 +3,8 @@
 // probed in a memory canvas.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -266,6 +268,9 @@ TEST_F(TreePaint, IconsFromTheProgramsBitmapsOrTheSkin) {
     // With the tree element skinned, the icon goes through the skin picture cache.
     std::string path;
     FILE_ResolvePath(path, qenSkinPrefsGroup::kSkinsFolder, "TreeOnly.ini", false, false);
+    // A skin the installation ships: its folder is the program tree's, which a lookup never
+    // makes.
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     {
         IniFile skinFile(path);
         skinFile.SetBOOL("Main options", "DE.Enable", 1);

@@ -434,11 +434,12 @@ void qenDupDlgBaseC::HandleItem(int32_t id, qenEvent* event) {
 qenLinearDupDlgC::qenLinearDupDlgC(int32_t columns, const Pt3D& columnOffset, int32_t rows,
                                    const Pt3D& rowOffset, int16_t associative, uint32_t style,
                                    uint32_t flags)
-    : qenDupDlgBaseC(Text(2740).c_str(), "Linear Duplicate", 284, 265, style, flags),
+    : qenDupDlgBaseC(Text(2740).c_str(), "Linear Duplicate", 310, 265, style, flags),
       columns_(columns), rows_(rows), columnOffset_(columnOffset), rowOffset_(rowOffset) {
     assoc_ = associative ? 1 : 0;
-    LoadPlacement(0x10000000u, nullptr);
-    Group(101, 2741, nullptr, R(5, 1, 278, 122));
+    LoadPlacement(kPlaceBesideView, nullptr);
+    // Wide enough for the radio buttons' texts ("Spacing is the total").
+    Group(101, 2741, nullptr, R(5, 1, 304, 122));
     Label(102, 2742, nullptr, R(8, 21, 90, 34));
     CountField(kColumns, "", R(95, 17, 140, 38));
     Label(104, 2743, nullptr, R(8, 46, 90, 59));
@@ -447,17 +448,17 @@ qenLinearDupDlgC::qenLinearDupDlgC(int32_t columns, const Pt3D& columnOffset, in
     NumberField(kColumnX + 2, 0, R(95, 66, 175, 87));
     Label(108, 2547, nullptr, R(8, 94, 90, 107));
     NumberField(kColumnX + 4, 0, R(95, 90, 175, 111));
-    Radio(kColumnTotal, 2744, true, R(182, 42, 275, 60));
-    Radio(kColumnStep, 2745, false, R(182, 66, 275, 84));
-    Group(112, 2746, nullptr, R(5, 126, 278, 212));
+    Radio(kColumnTotal, 2744, true, R(182, 42, 301, 60));
+    Radio(kColumnStep, 2745, false, R(182, 66, 301, 84));
+    Group(112, 2746, nullptr, R(5, 126, 304, 212));
     Label(113, 2747, nullptr, R(8, 146, 90, 159));
     CountField(kRows, "", R(95, 142, 140, 163));
     Label(115, 2748, nullptr, R(8, 172, 90, 185));
     NumberField(kSpacing, 0, R(95, 168, 175, 189));
-    Radio(kRowTotal, 2749, true, R(182, 160, 275, 178));
-    Radio(kRowStep, 2750, false, R(182, 182, 275, 200));
+    Radio(kRowTotal, 2749, true, R(182, 160, 301, 178));
+    Radio(kRowStep, 2750, false, R(182, 182, 301, 200));
     HiddenAssocBox(kAssoc, 2751, 3080, 213, 230);
-    OkCancel(R(55, 232, 130, 255), R(154, 232, 228, 255));
+    OkCancel(R(68, 232, 143, 255), R(167, 232, 241, 255));
     for (int i = 0; i < 3; ++i) {
         NumberField(kRowX + i, 0, R(182 + 30 * i, 92, 208 + 30 * i, 110));
         HideItem(kRowX + i);
@@ -662,9 +663,10 @@ void qenCylinDupDlgC::SetTurnAngle(double a) { turn_ = std::isnan(a) ? -360.0 : 
 // ---- Polar Duplicate ------------------------------------------------------------------------
 
 qenPolarDupDlgC::qenPolarDupDlgC(int16_t /*offerAssociative*/, uint32_t style, uint32_t flags)
-    : qenRingDupDlgC(Text(2579).c_str(), "Polar Duplicate", 284, 325, style, flags) {
-    LoadPlacement(0x10000000u, nullptr);
-    Group(101, 2580, nullptr, R(5, 1, 278, 126));
+    : qenRingDupDlgC(Text(2579).c_str(), "Polar Duplicate", 310, 325, style, flags) {
+    LoadPlacement(kPlaceBesideView, nullptr);
+    // Wide enough for "Keep the orientation" and "Reference point".
+    Group(101, 2580, nullptr, R(5, 1, 304, 126));
     Label(102, 2581, nullptr, R(8, 22, 112, 35));
     CountField(kCopies, "", R(116, 17, 156, 40));
     Label(104, 2582, nullptr, R(8, 51, 68, 64));
@@ -673,26 +675,26 @@ qenPolarDupDlgC::qenPolarDupDlgC(int16_t /*offerAssociative*/, uint32_t style, u
     NumberField(kCentreX + 2, 0, R(72, 72, 136, 95));
     Label(108, 2547, nullptr, R(8, 100, 68, 113));
     NumberField(kCentreX + 4, 0, R(72, 97, 136, 119));
-    Check(kKeepOrientation, 2587, nullptr, R(164, 20, 275, 38));
-    Label(111, 2583, nullptr, R(140, 51, 206, 64));
-    NumberField(kReferenceX, 0, R(210, 48, 274, 71));
-    Label(113, 2163, nullptr, R(140, 76, 206, 89));
-    NumberField(kReferenceX + 2, 0, R(210, 72, 274, 95));
-    Label(115, 2547, nullptr, R(140, 100, 206, 113));
-    NumberField(kReferenceX + 4, 0, R(210, 97, 274, 119));
-    Group(117, 2229, nullptr, R(5, 129, 278, 178));
+    Check(kKeepOrientation, 2587, nullptr, R(164, 20, 301, 38));
+    Label(111, 2583, nullptr, R(140, 51, 230, 64));
+    NumberField(kReferenceX, 0, R(234, 48, 298, 71));
+    Label(113, 2163, nullptr, R(140, 76, 230, 89));
+    NumberField(kReferenceX + 2, 0, R(234, 72, 298, 95));
+    Label(115, 2547, nullptr, R(140, 100, 230, 113));
+    NumberField(kReferenceX + 4, 0, R(234, 97, 298, 119));
+    Group(117, 2229, nullptr, R(5, 129, 304, 178));
     Label(118, 2160, nullptr, R(8, 149, 68, 162));
     NumberField(kAngle, 0, R(72, 145, 158, 168));
-    Radio(kAngleTotal, 2584, true, R(165, 140, 275, 157));
-    Radio(kAngleStep, 2585, false, R(165, 157, 275, 174));
-    Group(123, 5592, nullptr, R(5, 184, 278, 255));
+    Radio(kAngleTotal, 2584, true, R(165, 140, 301, 157));
+    Radio(kAngleStep, 2585, false, R(165, 157, 301, 174));
+    Group(123, 5592, nullptr, R(5, 184, 304, 255));
     Label(124, 5516, nullptr, R(8, 205, 50, 220));
     CountField(kRings, "1", R(54, 202, 94, 224));
     Label(125, 5517, nullptr, R(98, 205, 192, 220));
-    NumberField(kSpacing, 0, R(196, 202, 274, 224));
+    NumberField(kSpacing, 0, R(196, 202, 298, 224));
     Check(kGrid, 5518, nullptr, R(54, 230, 250, 247));
     HiddenAssocBox(kAssoc, 2586, 3000, 268, 284);
-    OkCancel(R(55, 292, 130, 315), R(154, 292, 228, 315));
+    OkCancel(R(68, 292, 143, 315), R(167, 292, 241, 315));
     centreSet_ = Own(new qenInputSetXYZ(this, 1, 0, 104, kCentreX, 106, kCentreX + 2, 108,
                                         kCentreX + 4));
     Own(new qenInputSetXYZ(this, 2, 0, 111, kReferenceX, 113, kReferenceX + 2, 115,
@@ -840,10 +842,11 @@ bool qenPolarDupDlgC::Accept() {
 qenCylinDupDlgC::qenCylinDupDlgC(uint32_t style, uint32_t flags, int16_t /*offerAssociative*/)
     : qenRingDupDlgC(Text(5505).c_str(), "Cylindrical Duplicate", 284, 325, style, flags) {
     nanClampsLow_ = true;
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     Group(101, 2580, nullptr, R(5, 1, 278, 126));
-    Label(102, 2581, nullptr, R(8, 22, 68, 35));
-    CountField(kCopies, "", R(76, 17, 121, 40));
+    // Wide enough for "Number of copies" and "Ring spacing".
+    Label(102, 2581, nullptr, R(8, 22, 100, 35));
+    CountField(kCopies, "", R(104, 17, 149, 40));
     Label(104, 2582, nullptr, R(8, 51, 68, 64));
     NumberField(kCentreX, 0, R(76, 48, 140, 71));
     Label(106, 2163, nullptr, R(8, 76, 68, 89));
@@ -858,8 +861,8 @@ qenCylinDupDlgC::qenCylinDupDlgC(uint32_t style, uint32_t flags, int16_t /*offer
     Group(118, 5591, nullptr, R(5, 184, 278, 255));
     AddControl(new qenTextControl(this, 119, 0, Text(5516).c_str(), R(20, 205, 60, 225)));
     CountField(kRings, "1", R(76, 207, 120, 220));
-    AddControl(new qenTextControl(this, 120, 0, Text(5517).c_str(), R(130, 205, 170, 225)));
-    NumberField(kSpacing, 1.0, R(180, 205, 230, 225));
+    AddControl(new qenTextControl(this, 120, 0, Text(5517).c_str(), R(126, 205, 196, 225)));
+    NumberField(kSpacing, 1.0, R(200, 205, 250, 225));
     Label(110, 0, "Turn Angle", R(8, 230, 68, 245));
     NumberField(kTurn, 0, R(76, 230, 158, 245));
     Check(kGrid, 0, "Hexagon", R(165, 230, 250, 245));
@@ -998,7 +1001,7 @@ bool qenCylinDupDlgC::Accept() {
 
 qenSpherDupDlgC::qenSpherDupDlgC(uint32_t style, uint32_t flags, int16_t /*offerAssociative*/)
     : qenDupDlgBaseC("Spherical Duplicate", "Spherical Duplicate", 324, 350, style, flags) {
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     Group(101, 5601, nullptr, R(5, 1, 318, 108));
     const uint32_t headings[3] = {5598, 5599, 5600};
     for (int c = 0; c < 3; ++c)

@@ -32,8 +32,10 @@
 #include "document/ent_data.h"
 #include "document/entity_names.h"
 #include "document/links/link_mgr.h"
+#include "document/selection/sel_hit.h"
 #include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
+#include "input/entry_bar.h"
 #include "input/tool_events.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/user.h"
@@ -274,7 +276,7 @@ void qenEntEditDlgC::HandleItem(int32_t id, qenEvent* event) {
     }
 }
 
-void qenEntEditDlgC::LoadSelection(SelectSet* selection) {
+void qenEntEditDlgC::LoadSelection(SelectSet* selection, bool highlightedOnly) {
     if (!IsOpen() || IsEnded())
         return;
     if (!selection) {
@@ -290,7 +292,7 @@ void qenEntEditDlgC::LoadSelection(SelectSet* selection) {
         page->Reset();
     for (int32_t i = 0; !pages_.empty() && i < selection->GetCount(); ++i) {
         EntData* entity = selection->ItemEntity(i);
-        if (!entity || !entity->IsHighlighted(255) || !entity->IsDeleted(0))
+        if (!entity || (highlightedOnly && !entity->IsHighlighted(255)) || !entity->IsDeleted(0))
             continue;
         EntData* described = EntEdit_EditableEntity(this, selection, i);
         bool taken = false;
@@ -458,6 +460,36 @@ void EntEditDlg_Update(int16_t refreshOnly) {
         return;
     gPalette->LoadSelection(refreshOnly ? nullptr : gSelect);
     SelectDrawWindow(window, 0);
+}
+
+void EntEditDlg_ShowEntity(EntData* entity) {
+    if (!gPalette || !gPalette->IsOpen())
+        return;
+    if ((gSelect && gSelect->GetCount() > 0) || !entity || entity->IsDeleted(255)) {
+        EntEditDlg_Update(0);
+        return;
+    }
+    const int16_t window = gAppContext ? gAppContext->activeWindow : -1;
+    if (window == -1)
+        return;
+    // The entity alone, as a whole, in a set of the palette's own: nothing is selected or
+    // drawn highlighted for it.
+    SelectSet shown;
+    SelHit hit;
+    hit.entity = entity;
+    hit.kind = 3;
+    shown.AddItem(&hit, 0, 0);
+    gPalette->LoadSelection(&shown, false);
+    SelectDrawWindow(window, 0);
+}
+
+EntryBarListener& EntEditDlg_EntryBarListener() {
+    class Listener : public EntryBarListener {
+    public:
+        void Committed(EntData* entity) override { EntEditDlg_ShowEntity(entity); }
+    };
+    static Listener listener;
+    return listener;
 }
 
 void EntEditDlg_ResetPlacement(int16_t keepShown) {

@@ -10,6 +10,8 @@
 
 #include "toolkit/qen_dialog.h"
 
+class EntData;
+class EntryBarListener;
 class SelectSet;
 class qenEntEditCtlPage;
 class qenTabPgMgrControl;
@@ -32,7 +34,7 @@ public:
     int16_t AddPage(qenEntEditCtlPage* page);
 
     // Loads the pages from a selection, or refreshes the active pages for a null selection.
-    void LoadSelection(SelectSet* selection);
+    void LoadSelection(SelectSet* selection, bool highlightedOnly = true);
     // Applies the active pages in one undo step.
     void Apply();
     // Enables Apply by the page of the current tab.
@@ -57,6 +59,13 @@ private:
 int16_t EntEditDlg_Command(int16_t code);
 // Makes the visible palette follow the selection (0) or only refresh its active pages (1).
 void EntEditDlg_Update(int16_t refreshOnly);
+// Makes the visible palette show the selection, or when nothing is selected the entity given
+// (the one a tool edits through the entry bar, which the bar's commit deselects), so that its
+// page shows the values the tool just took; without either it follows the empty selection.
+void EntEditDlg_ShowEntity(EntData* entity);
+// What the entry bar's commits tell the palette (EntEditDlg_ShowEntity with the bar's entity).
+// The program installs it at start-up (EntryBar_InstallListener).
+EntryBarListener& EntEditDlg_EntryBarListener();
 // Clears the palette's collapse sides and expands it; then moves it onto the screen (nonzero)
 // or hides it (0).
 void EntEditDlg_ResetPlacement(int16_t keepShown);

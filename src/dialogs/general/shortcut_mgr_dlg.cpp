@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/ini_file.h"
+#include "base/log.h"
+#include "base/product_table.h"
 #include "base/text_utils.h"
 #include "dialogs/general/general_dialog_texts.h"
 #include "menus/shortcut_keys.h"
@@ -16,6 +18,8 @@
 #include "menus/shortcut_print.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
+#include "platform/w32/user.h"
+#include "shell/event_pump.h"
 #include "shell/message_box.h"
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
@@ -25,7 +29,6 @@
 #include "toolkit/input_str_dlg.h"
 #include "toolkit/list_controls.h"
 #include "toolkit/qen_event.h"
-#include "platform/w32/user.h"
 
 namespace {
 
@@ -44,7 +47,7 @@ enum : uint32_t {
     kTextRemove = 2817, kTextPrint = 2818, kTextKeyedOnly = 2819, kTextRevert = 2820,
     kTextClearAll = 2821, kTextKeySets = 3593, kTextDeleteSet = 3595, kTextSaveChanges = 4161,
     kTextSaveChangesTitle = 4162, kTextNewSetPrompt = 4163, kTextNewSetTitle = 4164,
-    kTextReplaceSet = 4165, kTextShortcutTitle = 4166
+    kTextReplaceSet = 4165, kTextShortcutTitle = 4166, kTextNotSaved = 5841
 };
 
 Rect16 R(int l, int t, int r, int b) {
@@ -249,6 +252,9 @@ void qenShortCutMgrDlgC::HandleItem(int32_t id, qenEvent* event) {
         ShowCommandKey();
     } else if (id == kKeyField && reason == kEvTextChange) {
         OnKeyEdited();
+    } else if (id == kKeyField && event->group == kEvGroupBasic && reason == kEvKeyDown &&
+               TakePressedKey(static_cast<uint8_t>(event->key))) {
+        // The key went into the field by its name; the edit does not type it as well.
     } else if (reason == kEvPushed && event->group == kEvGroupPushBtn) {
         switch (id) {
         case kNewSet: NewKeySet(); break;
@@ -260,7 +266,8 @@ void qenShortCutMgrDlgC::HandleItem(int32_t id, qenEvent* event) {
         case kClearAll: ClearAll(); break;
         case kIdOk:
             Shortcut_EndEdit(1);
-            Shortcut_SaveSet(nullptr);
+            if (!Shortcut_SaveSet(nullptr))
+                TellNotSaved();
             End(1);
             break;
         case kIdCancel:
@@ -384,6 +391,21 @@ void qenShortCutMgrDlgC::ShowCommandKey() {
     OnKeyEdited();
 }
 
+bool qenShortCutMgrDlgC::TakePressedKey(uint8_t key) {
+    const bool printable = key >= 32 && key <= 126;
+    const bool function = key >= kKeyF1 && key < kKeyF1 + 15;
+    if (!printable && !function)
+        return false;
+    const std::string name = Shortcut_KeyName(key);
+    if (name.empty())
+        return false;
+    SetItemText(kKeyField, name.c_str());
+    if (auto* field = dynamic_cast<qenEditControl*>(FindControl(kKeyField)))
+        field->SelectAll();
+    OnKeyEdited();
+    return true;
+}
+
 void qenShortCutMgrDlgC::OnKeyEdited() {
     char text[6] = {};
     GetItemText(kKeyField, text, sizeof text);
@@ -424,6 +446,15 @@ void qenShortCutMgrDlgC::AssignKey() {
     modified_ = Shortcut_IsModified();
 }
 
+void qenShortCutMgrDlgC::TellNotSaved() {
+    const std::string text = Menu_Text(kTextNotSaved) + "\n" + Shortcut_IniPath();
+    LOGGER_Error(("The keyboard shortcuts could not be saved: " + Shortcut_IniPath()).c_str(),
+                 __FILE__, __LINE__);
+    // Captioned with the product's name, as the program's other boxes that tell a failure.
+    const char* product = ProductTable::Current().GetName(nullptr, 0);
+    MessageBox(1, text.c_str(), product ? product : "");
+}
+
 void qenShortCutMgrDlgC::RemoveKey() {
     std::string category, command;
     if (!SelectedCommand(&category, &command))
@@ -454,7 +485,8 @@ void qenShortCutMgrDlgC::SelectKeySet() {
         name.resize(kSetNameChars);
     if (modified_ && MessageBox(4, Menu_Text(kTextSaveChanges).c_str(),
                                 Menu_Text(kTextSaveChangesTitle).c_str()) == kIdYes) {
-        Shortcut_SaveSet(nullptr);
+        if (!Shortcut_SaveSet(nullptr))
+            TellNotSaved();
         modified_ = 0;
     }
     LoadSet(name.c_str());
@@ -487,8 +519,10 @@ void qenShortCutMgrDlgC::NewKeySet() {
         // The set keeps the spelling it is stored under.
         saved = existing;
     }
-    if (!Shortcut_SaveSet(saved.c_str()))
+    if (!Shortcut_SaveSet(saved.c_str())) {
+        TellNotSaved();
         return;
+    }
     Shortcut_EndEdit(1);
     Shortcut_SetSetName(saved.c_str());
     currentSet_ = ShortCutMgr_FillKeySetList(dynamic_cast<qenDropDownControl*>(FindControl(kSetList)), saved.c_str());
@@ -505,7 +539,10 @@ void qenShortCutMgrDlgC::DeleteKeySet() {
     std::snprintf(question, sizeof question, Menu_Text(kTextDeleteKeySet).c_str(), name.c_str());
     if (MessageBox(4, question, Menu_Text(kTextDeleteKeySetTitle).c_str()) != kIdYes)
         return;
-    Shortcut_DeleteSet(name.c_str());
+    if (!Shortcut_DeleteSet(name.c_str())) {
+        TellNotSaved();
+        return;
+    }
     Shortcut_EndEdit(1);
     currentSet_ = ShortCutMgr_FillKeySetList(sets, nullptr);
     Shortcut_ReadSetSection(nullptr);

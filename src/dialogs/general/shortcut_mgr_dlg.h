@@ -42,8 +42,14 @@ private:
     void FillCommandList(bool keep);
     void ShowCommandKey();
     void OnKeyEdited();
+    // A key pressed in the key field: a printable character or F1 to F15 replaces the field's
+    // text with the key's name, so the key is pressed rather than its name typed. False for
+    // any other key (erasing, moving), which the field handles as an edit.
+    bool TakePressedKey(uint8_t key);
     void AssignKey();
     void RemoveKey();
+    // Tells the user that Shortcuts.ini could not be written.
+    void TellNotSaved();
     void SelectKeySet();
     void NewKeySet();
     void DeleteKeySet();

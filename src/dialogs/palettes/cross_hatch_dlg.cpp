@@ -158,19 +158,19 @@ private:
 // ---- the palette -------------------------------------------------------------------------------
 
 qenCrossHatchDlgC::qenCrossHatchDlgC()
-    : qenDialog(kIdDialog, Text(kTitleCurrent), R(0, 0, 402, 244), 0x8000000, 0, "Cross Hatch") {
+    : qenDialog(kIdDialog, Text(kTitleCurrent), R(0, 0, 470, 244), 0x8000000, 0, "Cross Hatch") {
     working_.layers.reserve(2);
     LoadPlacement(0x10000000u, nullptr);
     AddControl(new qenTextControl(this, kStandardLabel, kRightAligned, Text(kStandardText),
                                   R(6, 10, 96, 26)));
-    AddControl(new qenDropDownControl(this, kStandards, kTabStop, R(100, 6, 396, 206), nullptr, 0,
+    AddControl(new qenDropDownControl(this, kStandards, kTabStop, R(100, 6, 464, 206), nullptr, 0,
                                       0));
-    AddControl(new qenGroupControl(this, kCategoryBox, 0, Text(kCategoryText), R(6, 36, 128, 180)));
-    AddControl(new qenListControl(this, kCategories, kTabStop, R(12, 54, 122, 174), 0));
+    AddControl(new qenGroupControl(this, kCategoryBox, 0, Text(kCategoryText), R(6, 36, 180, 180)));
+    AddControl(new qenListControl(this, kCategories, kTabStop, R(12, 54, 174, 174), 0));
     AddControl(new qenGroupControl(this, kPatternBox, 0, Text(kPatternsBoxText),
-                                   R(134, 36, 396, 180)));
-    AddControl(new qenListControl(this, kPatterns, kTabStop, R(140, 54, 284, 174), 0));
-    AddControl(new qenGroupControl(this, kBottomBox, 0, Text(kSettingsText), R(6, 186, 396, 238)));
+                                   R(186, 36, 464, 180)));
+    AddControl(new qenListControl(this, kPatterns, kTabStop, R(192, 54, 356, 174), 0));
+    AddControl(new qenGroupControl(this, kBottomBox, 0, Text(kSettingsText), R(6, 186, 464, 238)));
     AddControl(new qenTextControl(this, kRotationLabel, kRightAligned, Text(kRotationText),
                                   R(12, 208, 84, 224)));
     AddControl(new qenEditControl(this, kRotation, kTabStop, "", R(88, 205, 148, 226)));
@@ -178,7 +178,7 @@ qenCrossHatchDlgC::qenCrossHatchDlgC()
                                   R(152, 208, 214, 224)));
     AddControl(new qenEditControl(this, kScale, kTabStop, "", R(218, 205, 278, 226)));
     AddControl(new qenPushBtnControl(this, kApply, 0x1 | kTabStop, Text(kApplyText),
-                                     R(300, 204, 390, 227)));
+                                     R(370, 204, 460, 227)));
 }
 
 qenCrossHatchDlgC::~qenCrossHatchDlgC() {

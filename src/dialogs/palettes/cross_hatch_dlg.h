@@ -28,7 +28,7 @@ public:
     static constexpr int32_t kScale = 113;
     static constexpr int32_t kApply = kIdApply;  // 97
     // The preview in client coordinates (right and bottom outside).
-    static constexpr int16_t kPreviewLeft = 291, kPreviewTop = 63, kPreviewRight = 387,
+    static constexpr int16_t kPreviewLeft = 363, kPreviewTop = 63, kPreviewRight = 459,
                              kPreviewBottom = 166;
     // Model units of the preview: one covers this many pixels.
     static constexpr double kPreviewPixelsPerUnit = 10.0;

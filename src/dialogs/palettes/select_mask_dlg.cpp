@@ -35,7 +35,8 @@ constexpr uint32_t kTypeGroupText = 2806, kLayerGroupText = 2807, kColourGroupTe
 constexpr uint32_t kAllText = 2809, kNoneText = 2810, kUsedOnlyText = 3531;
 constexpr uint32_t kFirstRowText = 3510;
 constexpr uint32_t kOtherColourText = 3529;
-constexpr int16_t kBuiltWidth = 380, kBuiltHeight = 140;
+// The types list is wide enough for its longest rows ("Circles and arcs").
+constexpr int16_t kBuiltWidth = 405, kBuiltHeight = 140;
 constexpr uint32_t kLeftButton = 1;
 constexpr intptr_t kNoLayer = 0xffff;
 
@@ -177,13 +178,13 @@ bool SelectMask_AutoRefresh() { return gAutoRefresh != 0; }
 // ---- the palette --------------------------------------------------------------------------------
 
 qenSelectMaskDlgC::qenSelectMaskDlgC()
-    : qenDialog(100, IStringRef(kTitle).Text(), Rect16{50, 50, 430, 190}, 0, 0x08000000u, kSection) {
-    LoadPlacement(0x10000000u, nullptr);
+    : qenDialog(100, IStringRef(kTitle).Text(), Rect16{50, 50, 455, 190}, 0, 0x08000000u, kSection) {
+    LoadPlacement(kPlaceBesideView, nullptr);
     const std::string file = FILE_DialogsIniPath();
     if (!file.empty()) {
         IniFile ini(file, false);
-        div1_ = ini.GetINT16(kSection, "Div1", 95);
-        div2_ = ini.GetINT16(kSection, "Div2", 266);
+        div1_ = ini.GetINT16(kSection, "Div1", 120);
+        div2_ = ini.GetINT16(kSection, "Div2", 291);
     }
     LayoutControls(kBuiltWidth, kBuiltHeight);
     freshChoice_ = 1;
@@ -588,7 +589,7 @@ void SelectMaskDlg_ResetPlacement(int16_t keep) {
         return;
     gPalette->lrCollapseMode = 0;
     gPalette->tbCollapseMode = 0;
-    gPalette->LoadPlacement(0x10000000u, nullptr);
+    gPalette->LoadPlacement(kPlaceBesideView, nullptr);
     if (keep)
         gPalette->KeepOnScreen();
     else

@@ -69,8 +69,8 @@ private:
     void SelectEveryItem(qenListControl* list);
     void SetEverything(bool on);
 
-    int16_t div1_ = 95;
-    int16_t div2_ = 266;
+    int16_t div1_ = 120;
+    int16_t div2_ = 291;
     qenListControl* typeList_ = nullptr;
     qenListControl* layerList_ = nullptr;
     qenListControl* colourList_ = nullptr;

@@ -51,21 +51,6 @@ void Frame(const Rect16& r) {
     W2D_FillRect(5, r.left, r.top, r.right, r.bottom, 0);
 }
 
-// The picture stretched into the rectangle, pixel by pixel.
-void DrawStretched(const PictClass& picture, const Rect16& r) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0 || picture.Width() <= 0 || picture.Height() <= 0)
-        return;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t red = 0, green = 0, blue = 0;
-            picture.GetPixel(x * picture.Width() / w, y * picture.Height() / h, &red, &green,
-                             &blue);
-            W2D_SetPixel(static_cast<int16_t>(r.left + x), static_cast<int16_t>(r.top + y), red,
-                         green, blue);
-        }
-}
-
 std::string ColourName(const RGB8& c) {
     return gNamedColorTable ? gNamedColorTable->GetColorName(c, 0)
                             : std::to_string(c.red) + "," + std::to_string(c.green) + "," +
@@ -274,7 +259,7 @@ void qenColorPrefsPage::Draw(bool paint) {
         else
             Fill(preview, background_);
     } else {
-        DrawStretched(*preview_, preview);
+        PICT_DrawBitmap(preview_.get(), preview.left, preview.top, preview.right, preview.bottom);
     }
     Fill(fore, foreground_);
     // The sample text in the foreground colour, centred in the preview.

@@ -65,15 +65,16 @@ qenGridPrefsPage::qenGridPrefsPage(qenDialog* dialog, qenGridPrefsGroup* group)
     AddControl(gridDY_, 1);
     AddControl(new qenGroupControl(dialog, 0, 0, Text(2650).c_str(), Rect16{156, 0, 316, 76}),
                1);
-    AddControl(new qenTextControl(dialog, 604, 0, Text(2651).c_str(), Rect16{164, 22, 260, 38}),
+    // The snap steps' labels take two lines beside their fields.
+    AddControl(new qenTextControl(dialog, 604, 0, Text(2651).c_str(), Rect16{162, 17, 270, 41}),
                1);
     AddControl(new qenEditControl(dialog, kSnapStepsX, kTabStop | kGroupStart, "",
-                                  Rect16{262, 18, 308, 39}),
+                                  Rect16{272, 18, 310, 39}),
                1);
-    AddControl(new qenTextControl(dialog, 606, 0, Text(2652).c_str(), Rect16{164, 48, 260, 64}),
+    AddControl(new qenTextControl(dialog, 606, 0, Text(2652).c_str(), Rect16{162, 43, 270, 67}),
                1);
     AddControl(new qenEditControl(dialog, kSnapStepsY, kTabStop | kGroupStart, "",
-                                  Rect16{262, 44, 308, 65}),
+                                  Rect16{272, 44, 310, 65}),
                1);
     AddControl(new qenGroupControl(dialog, 0, 0, Text(2653).c_str(), Rect16{0, 82, 150, 150}),
                1);

@@ -140,11 +140,11 @@ qenRenFileDlgC::qenRenFileDlgC(int16_t presetKind, uint32_t styleFlags)
     label(1003, 2895, R(14, 52, 100, 68));
     AddControl(new qenDropDownControl(this, kFormat, kTabStop | kGroupStart, R(104, 48, 258, 220), nullptr, 0, 0));
     label(1004, 2896, R(14, 82, 100, 98));
-    edit(kWidth, R(104, 78, 170, 100));
+    edit(kWidth, R(104, 78, 160, 100));
     label(1005, 2897, R(14, 110, 100, 126));
-    edit(kHeight, R(104, 106, 170, 128));
+    edit(kHeight, R(104, 106, 160, 128));
     AddControl(new qenCheckBtnControl(this, kLock, kTabStop | kGroupStart, Menu_Text(2898).c_str(),
-                                      R(176, 80, 262, 98)));
+                                      R(164, 80, 270, 98)));
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1 | kTabStop | kGroupStart, Menu_Text(kOkText).c_str(),
                                      R(274, 8, 352, 32)));
     AddControl(new qenPushBtnControl(this, kIdCancel, kTabStop, Menu_Text(kCancelText).c_str(),
@@ -161,33 +161,38 @@ qenRenFileDlgC::qenRenFileDlgC(int16_t presetKind, uint32_t styleFlags)
     edit(kText2, R(104, g + 38, 344, g + 60))->LimitText(kMovieTextChars);
     SetItemText(kText1, Menu_Text(2901).c_str());
     SetItemText(kText2, Menu_Text(2903).c_str());
-    label(kCameraCaption, 2904, R(14, g + 66, 100, g + 82));
-    AddControl(new qenBoxControl(this, kCameraLine, 0, R(104, g + 74, 344, g + 75)));
-    label(kAngleLabel, 2905, R(200, g + 66, 280, g + 82));
-    edit(kAngle, R(284, g + 62, 344, g + 84));
+    // The rows of the QTVR movies, 24 pixels apart, fit the height their formats add (182 and
+    // 220); the object movie's option stands right of the tilt caption, whose line stops short
+    // of it, as the camera's line stops short of the view angle.
+    label(kCameraCaption, 2904, R(14, g + 64, 100, g + 80));
+    AddControl(new qenBoxControl(this, kCameraLine, 0, R(104, g + 72, 196, g + 73)));
+    label(kAngleLabel, 2905, R(200, g + 64, 280, g + 80));
+    edit(kAngle, R(284, g + 60, 344, g + 82));
     AddControl(new qenCheckBtnControl(this, kObjectOption, kTabStop | kGroupStart, Menu_Text(3753).c_str(),
-                                      R(200, g + 170, 344, g + 188)));
+                                      R(200, g + 172, 344, g + 188)));
     const uint32_t xyz[3] = {2906, 2163, 2547};
     for (int row = 0; row < 2; ++row) {
         const int32_t first = row ? kTargetFirst : kEyeFirst;
-        const int top = g + 90 + row * 26;
+        const int top = g + 86 + row * 24;
         for (int i = 0; i < 3; ++i) {
             const uint32_t text = i == 0 ? (row ? 2908u : 2906u) : xyz[i];
-            label(first + 2 * i, text, R(14 + i * 112, top + 4, 54 + i * 112, top + 20));
+            // The first column's label ("Target X:") is the widest.
+            const int in = i == 0 ? 8 : 0;
+            label(first + 2 * i, text, R(14 + i * 112, top + 4, 54 + in + i * 112, top + 20));
             AddControl(new qenFloatControl(this, first + 2 * i + 1, kEditNumeric | kTabStop | kGroupStart, 0.0,
-                                           R(56 + i * 112, top, 120 + i * 112, top + 22)));
+                                           R(56 + in + i * 112, top, 120 + i * 112, top + 22)));
         }
     }
     label(kFramesLabel, 2907, R(14, g + 96, 100, g + 112));
     edit(kFrames, R(104, g + 92, 170, g + 114));
-    label(kPanCaption, 2909, R(14, g + 146, 60, g + 162));
-    AddControl(new qenBoxControl(this, kPanLine, 0, R(60, g + 154, 344, g + 155)));
-    label(kTiltCaption, 2912, R(14, g + 194, 60, g + 210));
-    AddControl(new qenBoxControl(this, kTiltLine, 0, R(60, g + 202, 344, g + 203)));
+    label(kPanCaption, 2909, R(14, g + 132, 60, g + 148));
+    AddControl(new qenBoxControl(this, kPanLine, 0, R(60, g + 140, 344, g + 141)));
+    label(kTiltCaption, 2912, R(14, g + 172, 60, g + 188));
+    AddControl(new qenBoxControl(this, kTiltLine, 0, R(60, g + 180, 196, g + 181)));
     const uint32_t gridTexts[4] = {2907, 2910, 2911, 2372};
     for (int row = 0; row < 2; ++row) {
         const int32_t first = row ? kTiltFirst : kPanFirst;
-        const int top = g + (row ? 212 : 164);
+        const int top = g + (row ? 188 : 148);
         for (int i = 0; i < 4; ++i) {
             label(first + 2 * i, gridTexts[i], R(14 + i * 84, top + 4, 50 + i * 84, top + 20));
             edit(first + 2 * i + 1, R(52 + i * 84, top, 94 + i * 84, top + 22));

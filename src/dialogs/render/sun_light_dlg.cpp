@@ -7,14 +7,16 @@
 #include <cstdio>
 #include <string>
 
+#include "base/log.h"
 #include "base/named_color_table.h"
+#include "base/product_table.h"
 #include "base/text_utils.h"
 #include "dialogs/render/sun_city_dlgs.h"
 #include "document/document.h"
+#include "platform/w32/user.h"
 #include "renderdata/sun_location.h"
 #include "shell/ui_text.h"
 #include "shell/win2d.h"
-#include "platform/w32/user.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr uint32_t kTabStop = 0x10000000u, kGroupStart = 0x20000000u;
 constexpr int kTimeLineShift = 170;
+constexpr uint32_t kTextTitle = 5396, kTextCitiesNotWritten = 5840;
 constexpr int32_t kStripBitmap = 24001;
 
 Rect16 R(int l, int t, int r, int b) { return Rect16{int16_t(l), int16_t(t), int16_t(r), int16_t(b)}; }
@@ -69,7 +72,7 @@ int32_t Whole(double v, bool magnitude) {
 }  // namespace
 
 qenSunLightSettingsDlgC::qenSunLightSettingsDlgC(uint32_t style, uint32_t flags, bool timeLine)
-    : qenDialog(kIdDialog, Menu_Text(5396).c_str(), R(0, 0, 439, 690), style | flags, 0, "SunLightSet"),
+    : qenDialog(kIdDialog, Menu_Text(kTextTitle).c_str(), R(0, 0, 439, 690), style | flags, 0, "SunLightSet"),
       timeLine_(timeLine) {
     LoadPlacement(0x10000000u, nullptr);
     const int d = timeLine ? kTimeLineShift : 0;
@@ -457,17 +460,27 @@ void qenSunLightSettingsDlgC::ReadEdit(int32_t id) {
     }
 }
 
+void qenSunLightSettingsDlgC::TellCitiesNotWritten(const std::string& path) {
+    const std::string where = path.empty() ? SUN_UserCitiesPath() : path;
+    LOGGER_Error(("The city list could not be written: " + where).c_str(), __FILE__, __LINE__);
+    // Captioned with the product's name, as the program's other boxes that tell a failure.
+    const char* product = ProductTable::Current().GetName(nullptr, 0);
+    MessageBox(1, (Menu_Text(kTextCitiesNotWritten) + "\n" + where).c_str(), product ? product : "");
+}
+
 void qenSunLightSettingsDlgC::AddCity() {
     qenAddCitySunLightSettingsDlgC add(0, 1);
     if (!add.DoModal())
         return;
-    const std::string path = SUN_CitiesPath();
+    const std::string path = SUN_CitiesForChange();
     SunCity city;
     city.latitude = add.latitude;
     city.longitude = add.longitude;
     city.time_zone = add.time_zone;
-    if (!SUN_AddCity(path, add.name, city))
+    if (path.empty() || !SUN_AddCity(path, add.name, city)) {
+        TellCitiesNotWritten(path);
         return;
+    }
     FillCityList();
     if (auto* list = Find<qenDropDownControl>(this, kCity)) {
         int16_t count = 0;
@@ -490,7 +503,11 @@ void qenSunLightSettingsDlgC::DeleteCity() {
     const std::string name = SelectedCityName();
     if (name.empty())
         return;
-    SUN_DeleteCity(SUN_CitiesPath(), name);
+    const std::string path = SUN_CitiesForChange();
+    if (path.empty() || !SUN_DeleteCity(path, name)) {
+        TellCitiesNotWritten(path);
+        return;
+    }
     FillCityList();
     work.city -= 1;
     if (auto* list = Find<qenDropDownControl>(this, kCity))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "renderdata/sun_settings.h"
 #include "toolkit/qen_dialog.h"
@@ -64,6 +65,8 @@ private:
     void SelectSky(int16_t index);
     void AddCity();
     void DeleteCity();
+    // Tells the user that the city list could not be written (the list is unchanged).
+    void TellCitiesNotWritten(const std::string& path);
     void RunOrientation();
     std::string SelectedCityName();
     void Write(int32_t id, const char* text);

@@ -286,6 +286,7 @@ void qenDrawSizeDlgC::ShowStep() {
         if (auto* box = dynamic_cast<qenCheckBtnControl*>(FindControl(kShowPages)))
             box->SetCheck(pageSetup_->ShowPages() ? 1 : 0);
         UpdateExtents();
+        KeepModelOnSheet();
     } else {
         for (int32_t id : {kModeList, kSizeList, kScaleList, kPreviewModel, kSelectionExtents,
                            kShowPages, kWidthField, kHeightField, kDownField, kAcrossField,
@@ -447,6 +448,7 @@ void qenDrawSizeDlgC::ApplyMode(bool force) {
         ApplySizeSelection(true);
     RecomputeWidth();
     RecomputeHeight();
+    KeepModelOnSheet();
 }
 
 void qenDrawSizeDlgC::ApplySizeSelection(bool force) {
@@ -468,6 +470,7 @@ void qenDrawSizeDlgC::ApplySizeSelection(bool force) {
     RecomputeWidth();
     RecomputeHeight();
     WriteToPageSetup();
+    KeepModelOnSheet();
 }
 
 void qenDrawSizeDlgC::SelectSizeByDimensions() {
@@ -501,6 +504,7 @@ bool qenDrawSizeDlgC::ApplyScaleSelection() {
         }
     }
     WriteToPageSetup();
+    KeepModelOnSheet();
     return applied;
 }
 
@@ -583,6 +587,7 @@ void qenDrawSizeDlgC::ScaleTyped() {
     scale = value;
     SelectScaleItem();
     WriteToPageSetup();
+    KeepModelOnSheet();
 }
 
 // ---- check boxes, extents and placement ------------------------------------------------------
@@ -643,6 +648,20 @@ void qenDrawSizeDlgC::Centre() {
     if (pageSetup_->ShowPages())
         RedrawView();
     InvalidatePreview();
+}
+
+void qenDrawSizeDlgC::KeepModelOnSheet() {
+    Pt3D lo, hi;
+    if (!pageSetup_ || !GrownBox(&lo, &hi))
+        return;
+    const double s = scale > 0.00001 ? scale : pageSetup_->GetScale();
+    if (!(s > 0.00001) || !(sheetWidth > 0) || !(sheetHeight > 0))
+        return;
+    const Pt3D& o = pageSetup_->origin;
+    const double w = sheetWidth / s, h = sheetHeight / s;
+    if (lo.x >= o.x && lo.y >= o.y && hi.x <= o.x + w && hi.y <= o.y + h)
+        return;
+    Centre();
 }
 
 void qenDrawSizeDlgC::FitSheet() {

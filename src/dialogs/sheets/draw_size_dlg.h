@@ -70,6 +70,10 @@ private:
     void CheckClicked(int32_t id);
     bool GrownBox(Pt3D* lo, Pt3D* hi) const;
     void Centre();
+    // The model stays on the sheet: when its box (grown as the placement buttons grow it) does
+    // not lie wholly on the sheet at the scale, the sheet is centred on it, as Center does. Run
+    // when the dialog opens and when the scale, the size or the layout changes.
+    void KeepModelOnSheet();
     void FitSheet();
     void FitScale();
     void PrintSetup();

@@ -40,7 +40,7 @@ constexpr uint32_t kTextTitle = 2762, kTextSolid = 2847, kTextMaterial = 2763,
 // Texts of this program's own: the refusal to change a built-in material and its title, a
 // Materials.ini that cannot be read whole, and no number left for a new material.
 constexpr uint32_t kTextBuiltIn = 5800, kTextBuiltInTitle = 5801, kTextUnreadable = 5802,
-                   kTextNoNumber = 5803;
+                   kTextNoNumber = 5803, kTextMassNeedsMaterial = 5839;
 constexpr uint32_t kReadOnly = 0x2, kRightAligned = 0x4;
 constexpr int16_t kYes = 93;
 constexpr double kTyped = 1e-6;
@@ -161,6 +161,8 @@ qenMassProp3DDlgC::qenMassProp3DDlgC(const std::vector<EntData*>& solids, uint32
                                       R(side + 8, 186, sideRight - 8, 202)));
     AddControl(new qenCheckBtnControl(this, kAxesCheck, 0, Menu_Text(kTextAxes).c_str(),
                                       R(side + 8, 208, sideRight - 8, 224)));
+    AddControl(new qenTextControl(this, kNoMaterialNote, 0, Menu_Text(kTextMassNeedsMaterial).c_str(),
+                                  R(side, 244, sideRight, 300)));
 }
 
 qenMassProp3DDlgC::~qenMassProp3DDlgC() {
@@ -340,6 +342,10 @@ void qenMassProp3DDlgC::Refresh(bool labels) {
         for (int a = 0; a < 3; ++a)
             SetItemNumber(kAxis1X + 4 * a + i, Shown(current_->GetPrincipalAxis(a)[i], 1.0), 0);
     }
+    // Without a material (or a typed density) the mass and the moments are 0: the note says why.
+    bool mixedDensity = false;
+    const bool noMaterial = current_->GetDensity(0, &mixedDensity) <= 0.0 && !mixedDensity;
+    ShowItem(kNoMaterialNote, noMaterial ? 1 : 0);
     // The solids together have no principal moments or axes.
     const int16_t single = current_->IsCombined() ? 0 : 1;
     for (int32_t id = kPrincipalLabel; id <= kAxis3X + 2; ++id)

@@ -478,8 +478,8 @@ qenObjectCountDlgC::qenObjectCountDlgC(uint32_t /*style*/, uint32_t flags)
     for (int i = 0; i < 3; ++i) {
         const int top = group + 18 + i * 17;
         AddControl(new qenTextControl(this, 143 + 2 * i, 0, Menu_Text(2802 + static_cast<uint32_t>(i)).c_str(),
-                                      R(10, top, 84, top + 13)));
-        AddControl(new qenTextControl(this, 144 + 2 * i, kRightAligned, "", R(84, top, 190, top + 13)));
+                                      R(10, top, 110, top + 13)));
+        AddControl(new qenTextControl(this, 144 + 2 * i, kRightAligned, "", R(110, top, 190, top + 13)));
     }
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(),
                                      R(67, 440, 133, 462)));

@@ -104,6 +104,8 @@ public:
     static constexpr int32_t kAxesCheck = 140;
     static constexpr int32_t kAddMaterial = 141;
     static constexpr int32_t kDeleteMaterial = 142;
+    // Says that the solid has no material, so that its mass reads 0 (shown only then).
+    static constexpr int32_t kNoMaterialNote = 143;
 
 private:
     void OnShow(qenEvent* event);

@@ -50,7 +50,7 @@ qenVerifyXYZDlgC::qenVerifyXYZDlgC(Pt3D* point, const char* caption, uint32_t /*
                                    uint32_t flags)
     : qenDialog(kDialogId, Menu_Text(2525).c_str(), R(0, 0, 189, 90), flags, 0, "Verify XYZ"),
       point_(point) {
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     const Pt3D p = point ? *point : Pt3D();
     const double values[3] = {p.x, p.y, p.z};
     const uint32_t labels[3] = {2521, 2522, 2523};
@@ -122,7 +122,7 @@ void qenVerifyXYZDlgC::HandleItem(int32_t id, qenEvent* event) {
 qenVerify3PtAngleDlgC::qenVerify3PtAngleDlgC(uint32_t /*style*/, uint32_t flags)
     : qenDialog(kIdDialog, Menu_Text(4320).c_str(), R(291, 85, 431, 188), flags, 0,
                 "Verify3PtAngleDlg") {
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     AddControl(new qenGroupControl(this, 101, 0, Menu_Text(4648).c_str(), R(4, 3, 136, 68)));
     AddControl(new qenTextControl(this, 102, kRightAligned, Menu_Text(4649).c_str(),
                                   R(8, 22, 52, 35)));
@@ -157,7 +157,7 @@ public:
     qenVerifyAreaDlgC(uint32_t flags)
         : qenDialog(kIdDialog, Menu_Text(2524).c_str(), R(0, 0, 167, 126), flags, 0,
                     "Verify Area") {
-        LoadPlacement(0x10000000u, nullptr);
+        LoadPlacement(kPlaceBesideView, nullptr);
         AddControl(new qenGroupControl(this, kVerifyAreaName, 0, Menu_Text(5096).c_str(),
                                        R(4, 3, 163, 90)));
         for (int row = 0; row < 3; ++row) {
@@ -230,7 +230,7 @@ qenDistanceDeltasDlgC::qenDistanceDeltasDlgC(const char* title, uint32_t style, 
     : qenDialog(kIdDialog, title ? title : Menu_Text(4322).c_str(), R(291, 85, 431, 259), flags,
                 0, "DistanceDeltasDlg"),
       style_(style) {
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     const std::string unit = UnitName();
     AddControl(new qenGroupControl(this, kDistanceGroup, 0,
                                    CFormat("%s (%s)", Menu_Text(236).c_str(), unit.c_str()).c_str(),
@@ -310,7 +310,7 @@ constexpr double kMinScale = 0.0001, kMaxScale = 1000000.0;
 qenCurvatureOptsDlgC::qenCurvatureOptsDlgC(uint32_t /*style*/, uint32_t flags)
     : qenDialog(kIdDialog, Menu_Text(4646).c_str(), R(0, 0, 214, 59), flags, 0,
                 "Curvature Settings") {
-    LoadPlacement(0x10000000u, nullptr);
+    LoadPlacement(kPlaceBesideView, nullptr);
     if (gAppContext) {
         scale_ = gAppContext->combScale;
         const double count = gAppContext->combDensity;

@@ -1647,16 +1647,17 @@ void qenFalseColorDlgC::HandleItem(int32_t id, qenEvent* e) {
 
 qenCrvPlotSettingsDlgC::qenCrvPlotSettingsDlgC(EntListClass* list, uint32_t style,
                                                uint32_t flags)
-    : qenFalseColorDlgC(kIdDialog, Text(kCurvatureTitle).c_str(), list, Rect16{0, 0, 100, 350},
-                        Rect16{6, 90, 94, 350}, "Curvature Plot Settings", 0, style, flags) {
+    : qenFalseColorDlgC(kIdDialog, Text(kCurvatureTitle).c_str(), list, Rect16{0, 0, 124, 350},
+                        Rect16{6, 90, 118, 350}, "Curvature Plot Settings", 0, style, flags) {
+    // Wide enough for "Second principal" beside its radio button.
     AddControl(new qenGroupControl(this, kModeGroup, kCtlGroup, Text(kModeGroupText).c_str(),
-                                   Rect16{6, 2, 94, 90}));
+                                   Rect16{6, 2, 118, 90}));
     const int32_t stored = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->GetCurvatureKind() : 0;
     for (int32_t i = 0; i < 4; ++i) {
         const auto top = static_cast<int16_t>(17 + 18 * i);
         auto* radio = new qenRadioBtnControl(this, kGaussian + i, 0,
                                              Text(kFirstModeText + static_cast<uint32_t>(i)).c_str(),
-                                             Rect16{12, top, 88, static_cast<int16_t>(top + 17)});
+                                             Rect16{12, top, 112, static_cast<int16_t>(top + 17)});
         AddControl(radio);
         radio->SetChecked(stored == i ? 1 : 0);
     }

@@ -120,7 +120,7 @@ qenViewPropsDlgC::qenViewPropsDlgC(ViewClass* view, int16_t newView, uint32_t fl
     AddControl(perspectiveBox_);
     perspectiveBox_->SetCheck(perspective_);
     AddControl(new qenTextControl(this, kViewPropsDistanceLabel, 0,
-                                  Menu_Text(kDistanceText).c_str(), R(117, 175, 217, 188)));
+                                  Menu_Text(kDistanceText).c_str(), R(136, 175, 217, 188)));
     distanceField_ = new qenFloatControl(this, kViewPropsDistance, 0, 0.0, R(220, 172, 285, 193));
     AddControl(distanceField_);
     Show(kViewPropsDistance, distance_, true);

@@ -30,6 +30,19 @@ const char* UndoText(uint32_t id) { return gIString ? gIString->GetString(id) : 
 
 void HistoryChanged() { DocEvents().UndoHistoryChanged(); }
 
+// A command's name as the Edit menu shows it: a name that does not begin with the undo word
+// (text 3771, which the redo item swaps for its own) gets it in front, so the item never reads
+// as the bare name of the command ("Insert Catalog Part"). The command's number is not shown.
+std::string MenuName(const char* name) {
+    const char* word = UndoText(3771);
+    const size_t n = std::strlen(word);
+    if (!name || !*name)
+        return std::string(word);
+    if (n == 0 || std::strncmp(name, word, n) == 0)
+        return std::string(name);
+    return std::string(word) + " " + name;
+}
+
 UndoGroupHolder* gGroupHolder = nullptr;
 
 // The holder of an open command ends it before another change of the history; true when one
@@ -289,9 +302,7 @@ std::string UndoList::UndoMenuText() const {
     if (!undoTop_) {
         text = UndoText(1618);
     } else {
-        char buffer[80];
-        std::snprintf(buffer, sizeof buffer, "%s%d", undoTop_->name, undoTop_->number);
-        text = buffer;
+        text = MenuName(undoTop_->name);
     }
     text += "\tCtrl+Z";
     return text;
@@ -302,13 +313,12 @@ std::string UndoList::RedoMenuText() const {
     if (!redoTop_) {
         text = UndoText(3984);
     } else {
+        const std::string name = MenuName(redoTop_->name);
         char replaced[256];
         const char* pattern = UndoText(3771);
-        if (!*pattern || !STR_ReplaceFirst(redoTop_->name, replaced, pattern, UndoText(3985), sizeof replaced))
-            StrCopyN(replaced, redoTop_->name, sizeof replaced);
-        char buffer[300];
-        std::snprintf(buffer, sizeof buffer, "%s%d", replaced, redoTop_->number);
-        text = buffer;
+        if (!*pattern || !STR_ReplaceFirst(name.c_str(), replaced, pattern, UndoText(3985), sizeof replaced))
+            StrCopyN(replaced, name.c_str(), sizeof replaced);
+        text = replaced;
     }
     text += "\tCtrl+Y";
     return text;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/alert_sink.h"
@@ -21,6 +22,7 @@
 #include "files/drm/drm_sections.h"
 #include "files/drm/drm_sheets.h"
 #include "files/file_progress.h"
+#include "platform/plat/file_mode.h"
 
 namespace {
 
@@ -184,6 +186,9 @@ int16_t DrmFile_ExportPath(const char* path, int16_t mode, int16_t flat) {
     const std::string temp = TemporaryBeside(path, &fd);
     if (temp.empty())
         return 0;
+    // The file takes the mode of the one it replaces, or the user's umask (mkstemp's 0600
+    // would otherwise stay with it).
+    ::fchmod(fd, static_cast<mode_t>(plat::ReplacementFileMode(path)));
     close(fd);
     DrmFile* f = nullptr;
     if (!DrmFile_Open(&f, temp.c_str(), static_cast<int32_t>(temp.size()), kDrmModeWrite) || !f) {

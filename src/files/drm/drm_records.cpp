@@ -4,11 +4,16 @@
 #include "files/drm/drm_records.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
+#include <string>
 
+#include "base/document_units.h"
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
+#include "drafting/line_pattern_table.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_process.h"
 #include "files/import_extras.h"
@@ -39,6 +44,69 @@ const char* const DrmPatternNames[13] = {
 };
 
 const double DrmWeightTable[8] = {-0.002, -0.005, -0.01, -0.016, -0.02, -0.032, -0.04, -0.05};
+const double DrmWeightTableMM[8] = {-0.18, -0.25, -0.35, -0.5, -0.7, -1.0, -1.4, -2.0};
+
+namespace {
+
+// A pattern name compared without letter case and blanks.
+std::string PatternKey(const char* name) {
+    std::string key;
+    for (const char* c = name; c && *c; ++c)
+        if (*c != ' ')
+            key.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
+    return key;
+}
+
+std::string LocalPatternKey(int32_t index) {
+    const LinePatternEntry* e = LinePattern_GetEntry(index);
+    return e ? PatternKey(e->name) : std::string();
+}
+
+}  // namespace
+
+int32_t DrmPatternCode(int32_t patternIndex) {
+    if (patternIndex <= 0)
+        return 0;
+    const std::string key = LocalPatternKey(patternIndex);
+    if (key.empty())
+        return 0;
+    for (int32_t code = 0; code < 13; ++code)
+        if (*DrmPatternNames[code] && key == DrmPatternNames[code])
+            return code;
+    for (int32_t code = 1; code < 13; ++code)
+        if (*DrmPatternNames[code] && key.rfind(DrmPatternNames[code], 0) == 0)
+            return code;
+    return 0;
+}
+
+int32_t DrmPatternIndex(int32_t code) {
+    if (code <= 0)
+        return 0;
+    if (code >= 13 || !*DrmPatternNames[code])
+        return -1;
+    const std::string name = DrmPatternNames[code];
+    const int32_t count = LinePattern_GetCount();
+    for (int32_t i = 1; i < count; ++i)
+        if (LocalPatternKey(i) == name)
+            return i;
+    for (int32_t i = 1; i < count; ++i)
+        if (LocalPatternKey(i).rfind(name, 0) == 0)
+            return i;
+    return -1;
+}
+
+int32_t DrmWeightCode(double weight, int16_t unit) {
+    const bool mm = unit == kUnitMillimeters;
+    for (int32_t k = 0; k < 8; ++k)
+        if (std::fabs((mm ? DrmWeightTableMM[k] : DrmWeightTable[k]) - (mm ? weight * 25.4 : weight)) < 1e-6)
+            return k;
+    return 0;
+}
+
+double DrmWeightOf(int32_t code, int16_t unit) {
+    const int32_t k = std::clamp(code, 0, 7);
+    return unit == kUnitMillimeters ? DrmWeightTableMM[k] / 25.4 : DrmWeightTable[k];
+}
 
 namespace {
 
@@ -228,9 +296,11 @@ void DrmApplyAttributes(DrmImportContext& ctx, EntData* entity, const DrmGeomRec
     const float* rgb = DrmColorTable[record.colour > 64 ? 0 : record.colour];
     ImpSetPen(&res, entity, RGB8(Component(rgb[0]), Component(rgb[1]), Component(rgb[2])));
     if (record.classIndex != kDrmClassNurbSurface) {
-        if (record.Pattern() < 13)
-            ImpSetPattern(&res, entity, DrmPatternNames[record.Pattern()]);
-        ImpSetWeightD(&res, entity, DrmWeightTable[record.Weight()]);
+        if (record.Pattern() < 13) {
+            const int32_t pattern = DrmPatternIndex(record.Pattern());
+            entity->Header.lineStyle.SetPattern(static_cast<uint8_t>(pattern < 0 ? 0 : pattern));
+        }
+        ImpSetWeightD(&res, entity, DrmWeightOf(record.Weight(), GetCurrentUnit()));
     }
     if (record.attributes & kDrmAttrFlag5)
         ImpSetHeaderFlag5(&res, entity, 1);

@@ -97,6 +97,22 @@ extern const float DrmColorTable[65][3];
 extern const char* const DrmPatternNames[13];
 // Line widths in inches by weight code, negated (a width in model units).
 extern const double DrmWeightTable[8];
+// The same widths in millimetres, negated: the column a millimetre document compares.
+extern const double DrmWeightTableMM[8];
+// The pattern code (0..12) of a line pattern of the program's table: the first code whose name
+// the pattern's name equals, else the first that it begins with, letter case and blanks
+// ignored ("Dash Dot" is DASHDOT, "Dashed X2" DASHED); 0 when none.
+int32_t DrmPatternCode(int32_t patternIndex);
+// The program's line pattern of a pattern code, by the same comparison (an exact name first);
+// -1 when the table holds none (code 0, the solid line, is pattern 0).
+int32_t DrmPatternIndex(int32_t code);
+// The weight code (0..7) of a pen weight: the first whose width differs from it by less than
+// 1e-6, compared in the millimetre column (the weight times 25.4) for a millimetre document
+// (unit code 4); 0 when none.
+int32_t DrmWeightCode(double weight, int16_t unit);
+// The pen weight of a weight code in the document's unit: a millimetre document takes the
+// millimetre column back to inches.
+double DrmWeightOf(int32_t code, int16_t unit);
 
 // Gives a new entity the record's pen colour, pattern, weight, header flags and layer, links
 // it into the group being read and hands it to the list it belongs to.

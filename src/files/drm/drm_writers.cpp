@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/document_units.h"
 #include "base/qen_list.h"
 #include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
@@ -50,15 +51,6 @@ uint8_t ColourIndex(EntData* e) {
     return 0;
 }
 
-int32_t WeightIndex(EntData* e) {
-    const double w = e->Header.lineStyle.GetScale();
-    for (int k = 0; k < 8; ++k)
-        if (std::fabs(DrmWeightTable[k] - w) < 1e-6)
-            return k;
-    return 0;
-}
-
-
 void FillHeader(EntData* e, const DrmExportContext& ctx, int16_t classIndex, DrmGeomRecord* g) {
     DrmGeomRecord_Init(classIndex, g);
     if (!e)
@@ -66,7 +58,8 @@ void FillHeader(EntData* e, const DrmExportContext& ctx, int16_t classIndex, Drm
     const int16_t layer = e->Header.layer;
     if (ctx.file && layer >= 0 && static_cast<size_t>(layer) < ctx.file->layerMap.size())
         g->layer = static_cast<uint8_t>(ctx.file->layerMap[static_cast<size_t>(layer)]);
-    g->SetPatternWeight(0, WeightIndex(e));
+    const dsLineFont& pen = e->Header.lineStyle;
+    g->SetPatternWeight(DrmPatternCode(pen.GetPattern()), DrmWeightCode(pen.GetWeight(), GetCurrentUnit()));
     g->colour = ColourIndex(e);
     g->attributes = (e->Header.flagMask & 1) ? kDrmAttrOption : 0;
     g->tagByte = 0;
@@ -908,7 +901,27 @@ double MinTrimLength(const SplineSurfData& d) {
     return size > 0.0 ? 0.02 / size : 0.0;
 }
 
-// A solid or kernel surface as a volume of NURBS surface records, one per face: a face bounded
+// The curve entities of a solid's or kernel surface's body edges, made when it has none yet.
+std::vector<EntData*> EdgeCurvesOf(EntData* e) {
+    qenList* list = nullptr;
+    if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+        if (solid->EdgeCurves.GetCount() == 0)
+            solid->Tessellate(1, 0, 0);
+        list = &solid->EdgeCurves;
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
+        if (surface->EdgeCurves.GetCount() == 0)
+            surface->Tessellate(1, 0, 0);
+        list = &surface->EdgeCurves;
+    }
+    std::vector<EntData*> curves;
+    for (int32_t i = 0; list && i < list->GetCount(); ++i)
+        if (auto* curve = static_cast<EntData*>(list->GetItem(i)))
+            curves.push_back(curve);
+    return curves;
+}
+
+// A solid or kernel surface as a volume of its edge curves and of NURBS surface records, one
+// per face: a face bounded
 // by the unit square of its parameters untrimmed, any other with its trim loops. A face whose
 // data cannot be had is left out; an entity with no face written writes nothing.
 void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
@@ -963,14 +976,22 @@ void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordW
     }
     if (records->empty())
         return;
-    out->push_back(Framed(kDrmClassVolume, [records, isoU, isoV](DrmFile* f) {
+    // The edge curves first, each as the records it writes (a curve that writes none is left
+    // out), then the faces.
+    auto edges = std::make_shared<std::vector<DrmRecordWriter>>();
+    for (EntData* curve : EdgeCurvesOf(e))
+        DrmExport_CollectEntity(curve, const_cast<DrmExportContext&>(ctx), true, edges.get());
+    out->push_back(Framed(kDrmClassVolume, [records, edges, isoU, isoV](DrmFile* f) {
         DrmVolumeRecord v;
         DrmVolumeInit(&v);
         v.uIsolines = isoU;
         v.vIsolines = isoV;
-        v.partIsEdge.assign(records->size(), 0);
-        v.parts = [records](DrmFile* file, int32_t i) {
-            auto& r = (*records)[static_cast<size_t>(i)];
+        v.partIsEdge.assign(edges->size(), 1);
+        v.partIsEdge.resize(edges->size() + records->size(), 0);
+        v.parts = [records, edges](DrmFile* file, int32_t i) {
+            if (static_cast<size_t>(i) < edges->size())
+                return (*edges)[static_cast<size_t>(i)](file);
+            auto& r = (*records)[static_cast<size_t>(i) - edges->size()];
             const int32_t at = DrmFile_FindClass(file, kDrmClassNurbSurface, true);
             DrmBeginRecord(file, at);
             const bool ok = DrmNurbSurfTransfer(DrmImport(), r.get(), file) >= 0;

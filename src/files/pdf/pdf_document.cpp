@@ -129,6 +129,11 @@ void PdfDocument::SetPageOrigin() {
     originY_ = static_cast<float>(-72.0 * minY);
 }
 
+void PdfDocument::SetPageOrigin(double x, double y) {
+    originX_ = static_cast<float>(-72.0 * x);
+    originY_ = static_cast<float>(-72.0 * y);
+}
+
 void PdfDocument::AddImage(const EntData* key, int32_t object, int32_t width, int32_t height) {
     images_.emplace(key, PdfImageRecord{key, object, width, height});
 }

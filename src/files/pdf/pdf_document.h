@@ -70,6 +70,8 @@ public:
     // The shift that brings the lower left corner of the document's projected extents to the
     // page origin.
     void SetPageOrigin();
+    // The shift that brings the model point (x, y) (in inches) to the page origin.
+    void SetPageOrigin(double x, double y);
     // Writes a JPEG file as an image object for the key and keeps its record (the first
     // record of a key stays): the object number, -1 when the file could not be read.
     int32_t LoadImage(const std::string& path, int32_t width, int32_t height,

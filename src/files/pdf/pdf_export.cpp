@@ -28,6 +28,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/selection/select_set.h"
+#include "drafting/page_setup_record.h"
 #include "files/doc_save.h"
 #include "files/file_progress.h"
 #include "files/pdf/pdf_document.h"
@@ -212,8 +213,11 @@ void WritePage(PdfDocument& doc, const std::vector<PdfPageLayers>& pages,
     const PdfPageFormat fallback;
     const PdfPageFormat* format =
         formats.empty() ? nullptr : (i < formats.size() ? &formats[i] : &fallback);
-    const PdfPageGeometry g =
+    PdfPageGeometry g =
         PdfExport_PageGeometry(w, h, format, unit, PdfExport_MaxLineWidth(objects));
+    double sheetX = 0.0, sheetY = 0.0;
+    if ((!format || format->fitToDrawing) && PdfExport_SheetPage(gCurrentPageSetup, &g, &sheetX, &sheetY))
+        doc.SetPageOrigin(sheetX, sheetY);
     doc.BeginPage(g.width, g.height, g.scale, g.offsetX, g.offsetY, g.top, g.bottom, g.left,
                   g.right);
     for (int32_t k = 0; k < objects.GetCount(); ++k)
@@ -352,11 +356,32 @@ PdfPageGeometry PdfExport_PageGeometry(double w, double h, const PdfPageFormat* 
     }
     if (!(g.scale > 0.0) || !std::isfinite(g.scale))
         g.scale = 1.0;
-    g.width = pw + lineWidth;
-    g.height = ph + lineWidth;
-    g.offsetX = ox + lineWidth / 2.0;
-    g.offsetY = oy + lineWidth / 2.0;
+    // A page that fits the drawing grows by the widest line, so that no line is cut at its
+    // edge; a page of a given size keeps it exactly (A4 is 210 x 297 mm).
+    const double grow = format && !format->fitToDrawing ? 0.0 : lineWidth;
+    g.width = pw + grow;
+    g.height = ph + grow;
+    g.offsetX = ox + grow / 2.0;
+    g.offsetY = oy + grow / 2.0;
     return g;
+}
+
+bool PdfExport_SheetPage(const WindowPageSetup* pageSetup, PdfPageGeometry* page,
+                         double* originX, double* originY) {
+    if (!pageSetup || pageSetup->IsSheetWidthAutomatic() || pageSetup->IsSheetHeightAutomatic() ||
+        !(pageSetup->GetScale() > 0.0) || !std::isfinite(pageSetup->GetScale()))
+        return false;
+    PdfPageGeometry g;
+    g.width = 72.0 * pageSetup->GetSheetWidth(true);
+    g.height = 72.0 * pageSetup->GetSheetHeight(true);
+    g.scale = pageSetup->GetScale();
+    if (page)
+        *page = g;
+    if (originX)
+        *originX = pageSetup->origin.x;
+    if (originY)
+        *originY = pageSetup->origin.y;
+    return true;
 }
 
 void PdfExport_ForceOrderErrorOnce() { gForceOrderError = true; }

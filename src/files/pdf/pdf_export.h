@@ -11,6 +11,7 @@
 class EntData;
 class FileSpec;
 class qenList;
+struct WindowPageSetup;
 
 // Writes the PDF: 1 when the document was completed and stands under the target's name, 0
 // otherwise (nothing is left under that name then). The layer visibility and the current layer
@@ -33,7 +34,8 @@ void PdfExport_ApplyLayerSet(const PdfPageLayers& layers);
 double PdfExport_MaxLineWidth(const qenList& entities);
 
 // The page of a drawing W x H points on a format (null: the drawing's size, no margins) in a
-// unit, grown by the widest line.
+// unit. A page that fits the drawing is grown by the widest line; a page of a given size (a
+// named paper size) is exactly that size.
 struct PdfPageGeometry {
     double width = 0.0, height = 0.0, scale = 1.0, offsetX = 0.0, offsetY = 0.0;
     double top = 0.0, bottom = 0.0, left = 0.0, right = 0.0;
@@ -41,6 +43,12 @@ struct PdfPageGeometry {
 PdfPageGeometry PdfExport_PageGeometry(double drawingWidth, double drawingHeight,
                                        const PdfPageFormat* format, int32_t unit,
                                        double lineWidth);
+// A page that fits the drawing, of a document whose window has a sheet of a fixed size (a named
+// size of Print Layout, the title block of Model To Sheet): the page is the sheet, exactly, the
+// model placed on it as the page set-up places it (its origin at the page's lower left corner,
+// at its scale). False when the page set-up's sheet follows the printer pages (no fixed size).
+bool PdfExport_SheetPage(const WindowPageSetup* pageSetup, PdfPageGeometry* page,
+                         double* originX, double* originY);
 
 // The side of a page with nothing drawn on it, in points.
 constexpr double kPdfEmptyPageSide = 1000.0;

@@ -171,6 +171,46 @@ void TakeKeyboard(QWindow& window) {
                                        XCB_CURRENT_TIME)));
 }
 
+// Each of the program's windows on an X server gets a colormap of its own (of its visual, with
+// the same colours). A picture of the whole screen taken while another program's window is up
+// (xwd -root, a screen recorder) is put together a colormap at a time, each read from the
+// lowest window holding it; the palettes and dialogs lying over the main window, sharing its
+// colormap, were read from the main window, whose parts they cover are undefined (black).
+// With one colormap each, every window is read from itself.
+class OwnColormap {
+public:
+    void Give(QWindow& window) {
+        if (given_ || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        c_ = x11 ? x11->connection() : nullptr;
+        if (!c_)
+            return;
+        given_ = true;
+        const auto id = static_cast<xcb_window_t>(window.winId());
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr);
+        if (!a)
+            return;
+        const xcb_visualid_t visual = a->visual;
+        std::free(a);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        map_ = xcb_generate_id(c_);
+        xcb_create_colormap(c_, XCB_COLORMAP_ALLOC_NONE, map_, root, visual);
+        const uint32_t value = map_;
+        xcb_change_window_attributes(c_, id, XCB_CW_COLORMAP, &value);
+    }
+    ~OwnColormap() {
+        if (c_ && map_)
+            xcb_free_colormap(c_, map_);
+    }
+
+private:
+    bool given_ = false;
+    xcb_connection_t* c_ = nullptr;
+    xcb_colormap_t map_ = 0;
+};
+
 }  // namespace
 
 class QtHostWindow : public QWindow {
@@ -340,6 +380,10 @@ private:
         e->accept();
     }
 
+public:
+    OwnColormap colormap;
+
+private:
     w32::HWND hwnd_;
     QBackingStore store_;
     // The store does not hold the window's picture (never painted, resized, or hidden when a
@@ -406,6 +450,7 @@ void QtHost::SurfaceShown(w32::HWND hwnd, bool shown) {
     it->second->setVisible(shown);
     if (!shown)
         return;
+    it->second->colormap.Give(*it->second);
     // A window mapped again keeps the place it had in the window system's stack, and windows
     // raised while it was hidden (its owner, say) lie over it there: it and the shown windows
     // the window list keeps in front of it are raised in that order (a palette's pop-out shown

@@ -83,6 +83,9 @@ void PaintButton(HWND hwnd, HDC dc) {
                                             ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_BTNFACE);
     FillRect(dc, &rc, bg);
     SetBkMode(dc, TRANSPARENT);
+    // A disabled button's text is grey whatever colour its owner asks for.
+    if (!IsWindowEnabled(hwnd))
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
     const std::string text = WindowText(hwnd);
     if (k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON) {
@@ -128,13 +131,35 @@ void PaintButton(HWND hwnd, HDC dc) {
         const int box = 13;
         const int top = rc.top + (rc.bottom - rc.top - box) / 2;
         RECT b{rc.left, top, rc.left + box, top + box};
-        FillRect(dc, &b, GetSysColorBrush(s->pushed ? COLOR_BTNFACE : COLOR_WINDOW));
-        Draw3DFrame(dc, b, true);
-        if (s->check != BST_UNCHECKED) {
-            RECT mark = b;
-            InflateRect(&mark, -3, -3);
-            FillRect(dc, &mark, GetSysColorBrush(s->check == BST_INDETERMINATE ? COLOR_GRAYTEXT
-                                                                                 : COLOR_WINDOWTEXT));
+        const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+        const int face = s->pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW;
+        if (IsRadioKind(k)) {
+            // A radio button is a round well with a dot when chosen.
+            HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+            HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(face));
+            Ellipse(dc, b.left, b.top, b.right, b.bottom);
+            DeleteObject(SelectObject(dc, oldPen));
+            SelectObject(dc, oldBrush);
+            if (s->check != BST_UNCHECKED) {
+                // The dot: a disc of five pixels across, row by row.
+                HBRUSH ink = GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+                constexpr int kInset[5] = {1, 0, 0, 0, 1};
+                for (int row = 0; row < 5; ++row) {
+                    RECT line{b.left + 4 + kInset[row], b.top + 4 + row, b.left + 9 - kInset[row],
+                              b.top + 5 + row};
+                    FillRect(dc, &line, ink);
+                }
+            }
+        } else {
+            FillRect(dc, &b, GetSysColorBrush(face));
+            Draw3DFrame(dc, b, true);
+            if (s->check != BST_UNCHECKED) {
+                RECT mark = b;
+                InflateRect(&mark, -3, -3);
+                FillRect(dc, &mark, GetSysColorBrush(s->check == BST_INDETERMINATE || !enabled
+                                                         ? COLOR_GRAYTEXT
+                                                         : COLOR_WINDOWTEXT));
+            }
         }
         RECT t{b.right + 4, rc.top, rc.right, rc.bottom};
         DrawTextA(dc, text.c_str(), -1, &t, DT_VCENTER | DT_SINGLELINE);

@@ -374,9 +374,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 struct ComboState {
-    ListState list;
+    ListState list;          // its `top` is the first row the pop-up list shows
     HWND dropped = nullptr;  // the pop-up list while open
-    int hot = -1;            // the item under the mouse in the pop-up
+    int hot = -1;            // the item under the mouse, or the keyboard's, in the pop-up
+    int rows = 0;            // the rows the pop-up list shows
+    bool barTracking = false;  // the pop-up's scroll bar has the mouse (and takes the capture)
 };
 
 constexpr UINT kComboMap[][2] = {
@@ -421,6 +423,42 @@ int FieldHeight(HWND combo) {
 
 bool DropsItsList(HWND combo) { return (StyleOf(combo) & CBS_DROPDOWNLIST) >= 2; }
 
+// The pop-up's first row: `top` clamped so that the last page is full.
+void ScrollDropTo(ComboState* s, int top) {
+    const int n = static_cast<int>(s->list.items.size());
+    top = std::clamp(top, 0, std::max(0, n - s->rows));
+    if (!s->dropped)
+        return;
+    if (top != s->list.top) {
+        s->list.top = top;
+        InvalidateRect(s->dropped, nullptr, FALSE);
+    }
+    if (StyleOf(s->dropped) & WS_VSCROLL) {
+        SCROLLINFO si{};
+        si.fMask = SIF_POS;
+        si.nPos = s->list.top;
+        SetScrollInfo(s->dropped, SB_VERT, &si, TRUE);
+    }
+}
+
+// Makes `item` the pop-up's hot row, scrolled into sight.
+void SetHot(ComboState* s, int item) {
+    const int n = static_cast<int>(s->list.items.size());
+    if (n == 0 || !s->dropped)
+        return;
+    item = std::clamp(item, 0, n - 1);
+    if (item != s->hot) {
+        s->hot = item;
+        InvalidateRect(s->dropped, nullptr, FALSE);
+    }
+    if (item < s->list.top)
+        ScrollDropTo(s, item);
+    else if (item >= s->list.top + s->rows)
+        ScrollDropTo(s, item - s->rows + 1);
+}
+
+// The pop-up list lies below the box, or above it when more of its rows fit there, with as many
+// rows as the work area holds on that side; a list longer than that gets a scroll bar.
 void OpenDrop(HWND combo, ComboState* s) {
     if (s->dropped)
         return;
@@ -428,16 +466,70 @@ void OpenDrop(HWND combo, ComboState* s) {
     RECT wr;
     GetWindowRect(combo, &wr);
     const int h = ItemHeight(combo, &s->list, ODT_COMBOBOX);
-    const int rows = std::clamp(static_cast<int>(s->list.items.size()), 1, 8);
+    const int n = static_cast<int>(s->list.items.size());
+    RECT work{0, 0, 0, 0};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) || work.bottom <= work.top)
+        work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    constexpr int kBorders = 2;
+    const int below = std::max(0, (static_cast<int>(work.bottom - wr.bottom) - kBorders) / h);
+    const int above = std::max(0, (static_cast<int>(wr.top - work.top) - kBorders) / h);
+    const bool up = n > below && above > below;
+    s->rows = std::clamp(n, 1, std::max(1, up ? above : below));
+    const bool bar = s->rows < n;
+    const int height = s->rows * h + kBorders;
     s->hot = s->list.cur;
+    // The current item shows: on the first page as it is, else at the top of the list.
+    s->list.top = s->list.cur >= s->rows ? std::min(s->list.cur, n - s->rows) : 0;
     s->dropped = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "ComboLBox", "",
-                                 WS_POPUP | WS_BORDER, wr.left, wr.bottom, wr.right - wr.left,
-                                 rows * h + 2, combo, nullptr, nullptr, nullptr);
+                                 WS_POPUP | WS_BORDER | (bar ? WS_VSCROLL : 0), wr.left,
+                                 up ? wr.top - height : wr.bottom, wr.right - wr.left, height,
+                                 combo, nullptr, nullptr, nullptr);
     if (!s->dropped)
         return;
     SetPropA(s->dropped, "zd.combo", reinterpret_cast<uintptr_t>(combo));
+    if (bar) {
+        SCROLLINFO si{};
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = 0;
+        si.nMax = n - 1;
+        si.nPage = static_cast<UINT>(s->rows);
+        si.nPos = s->list.top;
+        SetScrollInfo(s->dropped, SB_VERT, &si, FALSE);
+    }
     ShowWindow(s->dropped, SW_SHOWNA);
     SetCapture(s->dropped);
+}
+
+// The wheel over an open list scrolls it three rows a notch.
+void WheelDrop(ComboState* s, WPARAM wParam) {
+    const int steps = -GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA;
+    ScrollDropTo(s, s->list.top + steps);
+}
+
+// The keys of an open list: the arrows, Page Up and Down, Home and End move its hot row.
+bool DropKey(ComboState* s, int vk) {
+    const int n = static_cast<int>(s->list.items.size());
+    const int page = std::max(1, s->rows - 1);
+    const int from = s->hot < 0 ? (vk == VK_UP ? n : -1) : s->hot;
+    switch (vk) {
+    case VK_UP: SetHot(s, from - 1); return true;
+    case VK_DOWN: SetHot(s, from + 1); return true;
+    case VK_PRIOR: SetHot(s, from - page); return true;
+    case VK_NEXT: SetHot(s, from + page); return true;
+    case VK_HOME: SetHot(s, 0); return true;
+    case VK_END: SetHot(s, n - 1); return true;
+    default: return false;
+    }
+}
+
+// A typed character moves the hot row to the next item that begins with it.
+void DropChar(ComboState* s, char c) {
+    if (c <= ' ')
+        return;
+    const char text[2] = {c, '\0'};
+    const int at = Find(&s->list, s->hot, text, false);
+    if (at >= 0)
+        SetHot(s, at);
 }
 
 }  // namespace
@@ -492,12 +584,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN: {
         if (s->dropped) {
-            if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-                CloseDrop(hwnd, s, wParam == VK_RETURN);
-            } else if (wParam == VK_UP || wParam == VK_DOWN) {
-                s->hot = std::clamp(s->hot + (wParam == VK_UP ? -1 : 1), 0, std::max(0, n - 1));
-                InvalidateRect(s->dropped, nullptr, FALSE);
-            }
+            // Return and F4 take the hot row, Escape closes the list and nothing more.
+            if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_F4)
+                CloseDrop(hwnd, s, wParam != VK_ESCAPE);
+            else
+                DropKey(s, static_cast<int>(wParam));
             return 0;
         }
         int to = s->list.cur;
@@ -521,6 +612,15 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_CHAR:
+        if (s->dropped)
+            DropChar(s, static_cast<char>(wParam));
+        return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_MOUSEWHEEL:
+        if (s->dropped)
+            WheelDrop(s, wParam);
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         if (msg == WM_KILLFOCUS)
@@ -557,6 +657,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         const int cur = s->list.cur;
         const bool focused = GetFocus() == hwnd;
+        const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+        if (!enabled)
+            FillRect(dc, &field, GetSysColorBrush(COLOR_BTNFACE));
         if (cur >= 0 && cur < n) {
             if (StyleOf(hwnd) & CBS_OWNERDRAWFIXED) {
                 DRAWITEMSTRUCT dis;
@@ -564,7 +667,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
                 dis.itemID = static_cast<UINT>(cur);
                 dis.itemAction = ODA_DRAWENTIRE;
-                dis.itemState = ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0);
+                dis.itemState = ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0) |
+                                (enabled ? 0 : ODS_DISABLED);
                 dis.hwndItem = hwnd;
                 dis.hDC = dc;
                 dis.rcItem = field;
@@ -574,7 +678,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (focused)
                     FillRect(dc, &field, GetSysColorBrush(COLOR_HIGHLIGHT));
                 SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT
+                                             : focused ? COLOR_HIGHLIGHTTEXT
+                                                       : COLOR_WINDOWTEXT));
                 HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
                 RECT tr = field;
                 tr.left += 2;
@@ -612,10 +718,30 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (at >= 0 && at != s->hot) {
                 s->hot = at;
                 InvalidateRect(hwnd, nullptr, FALSE);
+            } else if (!inside && (wParam & MK_LBUTTON) && p.x >= rc.left && p.x < rc.right) {
+                // Dragged past the list's top or bottom: it scrolls on.
+                if (p.y < rc.top)
+                    SetHot(s, s->list.top - 1);
+                else if (p.y >= rc.bottom)
+                    SetHot(s, s->list.top + s->rows);
             }
             return 0;
         }
         if (msg == WM_LBUTTONDOWN && !inside) {
+            POINT screen = p;
+            ClientToScreen(hwnd, &screen);
+            RECT wr;
+            GetWindowRect(hwnd, &wr);
+            if ((StyleOf(hwnd) & WS_VSCROLL) && PtInRect(&wr, screen) && p.x >= rc.right) {
+                // The scroll bar: it keeps the mouse until the button is let go, then the
+                // list has it again.
+                s->barTracking = true;
+                TrackWindowBar(hwnd, HTVSCROLL, screen);
+                s->barTracking = false;
+                if (IsWindow(hwnd) && s->dropped == hwnd)
+                    SetCapture(hwnd);
+                return 0;
+            }
             // Outside: a click on the combo itself closes too.
             CloseDrop(combo, s, false);
             return 0;
@@ -626,8 +752,23 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_VSCROLL: {
+        int top = s->list.top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= std::max(1, s->rows - 1); break;
+        case SB_PAGEDOWN: top += std::max(1, s->rows - 1); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = static_cast<int16_t>(HIWORD(wParam)); break;
+        default: return 0;
+        }
+        ScrollDropTo(s, top);
+        return 0;
+    }
+    case WM_MOUSEWHEEL: WheelDrop(s, wParam); return 0;
     case WM_CAPTURECHANGED:
-        if (s->dropped == hwnd && reinterpret_cast<HWND>(lParam) != hwnd)
+        if (s->dropped == hwnd && !s->barTracking && reinterpret_cast<HWND>(lParam) != hwnd)
             PostMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
         return 0;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
@@ -635,10 +776,12 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        ListState shown = s->list;
-        shown.cur = s->hot;
-        shown.itemHeight = ItemHeight(combo, &s->list, ODT_COMBOBOX);
-        PaintList(hwnd, dc, &shown, ODT_COMBOBOX, combo);
+        // The hot row is painted as the selected one.
+        ItemHeight(combo, &s->list, ODT_COMBOBOX);
+        const int chosen = s->list.cur;
+        s->list.cur = s->hot;
+        PaintList(hwnd, dc, &s->list, ODT_COMBOBOX, combo);
+        s->list.cur = chosen;
         EndPaint(hwnd, &ps);
         return 0;
     }

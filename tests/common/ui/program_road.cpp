@@ -244,6 +244,12 @@ int ProgramRoadTest::ChangedAround(const plat::Image& a, const plat::Image& b, P
     return n;
 }
 
+void ProgramRoadTest::ShipStrokeFont() {
+    std::filesystem::create_directories(Tree("Environ"));
+    std::filesystem::copy_file(SourceDir() + "/data/Environ/plotter.txt", Tree("Environ/plotter.txt"),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 w32::POINT ProgramRoadTest::ItemOnScreen(PopUpClass* palette, int16_t item) {
     int16_t x = 0, y = 0;
     palette->GetItemPos(item, &x, &y);

@@ -146,6 +146,9 @@ protected:
     // Pixels of the square of half-side `half` around the point that differ between the two.
     static int ChangedAround(const plat::Image& a, const plat::Image& b, POINT at, int half);
 
+    // The stroke font's glyphs as the program ships them (data/Environ/plotter.txt) in the
+    // program tree, for roads whose texts are in that font.
+    void ShipStrokeFont();
     // The screen point of a palette's item (the middle of its picture).
     static POINT ItemOnScreen(PopUpClass* palette, int16_t item);
     // Holds the cell at the screen point until its pop-out opens, slides to the pop-out's item

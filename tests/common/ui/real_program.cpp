@@ -23,17 +23,28 @@ plat::Image ReadXwd(const std::string& path) {
     };
     const uint32_t headerSize = card(0), width = card(4), height = card(5), byteOrder = card(7);
     const uint32_t bitsPerPixel = card(11), bytesPerLine = card(12), colours = card(19);
+    const uint32_t masks[3] = {card(14), card(15), card(16)};
     const size_t start = headerSize + static_cast<size_t>(colours) * 12;
-    if (bitsPerPixel != 32 || width == 0 || width > 4096 || height > 4096 ||
+    // 32 bits a pixel, or 24 packed: the dump of a screen holding windows of several colormaps.
+    const uint32_t step = bitsPerPixel / 8;
+    if ((bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 || width > 4096 || height > 4096 ||
         d.size() < start + static_cast<size_t>(bytesPerLine) * height)
         return plat::Image();
+    int shifts[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c)
+        for (uint32_t m = masks[c]; m && !(m & 1); m >>= 1)
+            ++shifts[c];
     plat::Image image(static_cast<int>(width), static_cast<int>(height));
     for (uint32_t y = 0; y < height; ++y) {
         const unsigned char* row = d.data() + start + static_cast<size_t>(y) * bytesPerLine;
         for (uint32_t x = 0; x < width; ++x) {
-            const unsigned char* p = row + x * 4;
-            const int r = byteOrder == 0 ? p[2] : p[1], g = byteOrder == 0 ? p[1] : p[2],
-                      b = byteOrder == 0 ? p[0] : p[3];
+            const unsigned char* p = row + x * step;
+            uint32_t value = 0;
+            for (uint32_t k = 0; k < step; ++k)
+                value |= static_cast<uint32_t>(p[k]) << (8 * (byteOrder == 0 ? k : step - 1 - k));
+            const int r = static_cast<int>((value & masks[0]) >> shifts[0]) & 0xFF;
+            const int g = static_cast<int>((value & masks[1]) >> shifts[1]) & 0xFF;
+            const int b = static_cast<int>((value & masks[2]) >> shifts[2]) & 0xFF;
             image.Row(static_cast<int>(y))[x] = plat::Argb(r, g, b);
         }
     }

@@ -17,7 +17,9 @@
 #include <BRepMesh_MeshAlgoFactory.hxx>
 #include <IMeshTools_MeshAlgoFactory.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <TopoDS_Compound.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Poly_TriangulationParameters.hxx>
 #include <TopExp_Explorer.hxx>
@@ -40,6 +42,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/parallel_for.h"
+#include "kernel/mesh/plane_face_mesh.h"
 #include "kernel/mesh/surface_node_normal.h"
 #include "kernel/occ_geom.h"
 
@@ -317,6 +320,15 @@ ReadyFacetsKey KeyOf(const BodyData& body);
 void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out,
                    bool parallel);
 
+bool EveryFaceOfShapeMeshed(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        if (BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc).IsNull())
+            return false;
+    }
+    return true;
+}
+
 bool EveryFaceMeshed(const BodyData& body) {
     const ShapeIndexMap& faces = body.Faces();
     for (int32_t f = 1; f <= faces.Extent(); ++f) {
@@ -367,8 +379,7 @@ void DropOtherMeshes(const TopoDS_Shape& shape, double deflection, double angle)
 // keep theirs, and the edges they share with faces meshed now keep their points, so the mesh
 // is the one meshing the whole shape gives. A plane face the fast sweep could not triangulate
 // is meshed again by the standard algorithm, so no face is left without triangles.
-bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool parallel) {
-    DropOtherMeshes(shape, deflection, angle);
+bool RunMesher(const TopoDS_Shape& shape, double deflection, double angle, bool parallel) {
     IMeshTools_Parameters parameters;
     parameters.Deflection = deflection;
     parameters.Angle = angle;
@@ -390,6 +401,41 @@ bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool 
         }
     }
     return true;
+}
+
+// Meshes a shape's faces that have no triangulation made with these values yet; the others
+// keep theirs, and the edges they share with faces meshed now keep their points. The faces
+// other than planes are meshed first (by the incremental mesher, on a compound of them alone),
+// then the plane faces are ear-clipped over the points their edges carry (a plate with a
+// hundred bores costs the mesher most in its planes' model, checks and triangulation, all but
+// the cutting needless on a plane); what is left takes the mesher on the whole shape.
+bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool parallel) {
+    DropOtherMeshes(shape, deflection, angle);
+    bool planeToMesh = false, otherToMesh = false;
+    BRep_Builder builder;
+    TopoDS_Compound others;
+    builder.MakeCompound(others);
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const bool meshed = !BRep_Tool::Triangulation(face, loc).IsNull();
+        if (BRepAdaptor_Surface(face, Standard_False).GetType() == GeomAbs_Plane) {
+            planeToMesh = planeToMesh || !meshed;
+        } else {
+            otherToMesh = otherToMesh || !meshed;
+            builder.Add(others, face);
+        }
+    }
+    if (planeToMesh) {
+        if (otherToMesh && !RunMesher(others, deflection, angle, parallel))
+            return false;
+        KernelMeshPlaneFaces(shape, deflection, angle, parallel);
+        if (EveryFaceOfShapeMeshed(shape))
+            return true;
+    } else if (!otherToMesh) {
+        return true;
+    }
+    return RunMesher(shape, deflection, angle, parallel);
 }
 }  // namespace
 

@@ -1,0 +1,545 @@
+// Ear clipping of plane faces: the holes are bridged into the outer loop (each to a point of it
+// in plain sight), then ears are cut off the one polygon left, the test for points inside an ear
+// looking only at the points in a grid's cells under it. A plane face's loops are the points its
+// edges carry on the neighbouring faces' meshes, so the triangles meet theirs without gaps.
+#include "kernel/mesh/plane_face_mesh.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <ElSLib.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_Surface.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Poly_TriangulationParameters.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/parallel_for.h"
+
+namespace {
+
+using Point = std::array<double, 2>;
+
+double Cross(const Point& a, const Point& b, const Point& c) {
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+double LoopArea(const std::vector<Point>& points, const std::vector<int32_t>& loop) {
+    double twice = 0.0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const Point& p = points[static_cast<size_t>(loop[i])];
+        const Point& q = points[static_cast<size_t>(loop[(i + 1) % loop.size()])];
+        twice += p[0] * q[1] - q[0] * p[1];
+    }
+    return twice * 0.5;
+}
+
+// The polygon being clipped: a ring of corners, each a point of the input (bridges visit a
+// point twice, as two corners).
+struct Corner {
+    int32_t point;
+    int32_t prev;
+    int32_t next;
+    bool cut = false;
+};
+
+class Clipper {
+public:
+    Clipper(const std::vector<Point>& points) : points_(points) {}
+
+    bool Run(const std::vector<std::vector<int32_t>>& loops,
+             std::vector<std::array<int32_t, 3>>& out) {
+        if (loops.empty())
+            return false;
+        size_t outer = 0;
+        std::vector<double> areas;
+        for (size_t i = 0; i < loops.size(); ++i) {
+            if (loops[i].size() < 3)
+                return false;
+            areas.push_back(LoopArea(points_, loops[i]));
+            if (std::abs(areas[i]) > std::abs(areas[outer]))
+                outer = i;
+        }
+        if (!(std::abs(areas[outer]) > 0.0))
+            return false;
+        // The outer loop runs counter-clockwise, the holes clockwise.
+        const int32_t start = Ring(loops[outer], areas[outer] > 0.0);
+        std::vector<std::pair<double, int32_t>> holes;  // the hole's rightmost corner, by its x
+        double holeArea = 0.0;
+        size_t pointsUsed = loops[outer].size();
+        for (size_t i = 0; i < loops.size(); ++i) {
+            if (i == outer)
+                continue;
+            const int32_t first = Ring(loops[i], areas[i] < 0.0);
+            int32_t right = first;
+            for (int32_t c = corners_[static_cast<size_t>(first)].next; c != first; c = corners_[static_cast<size_t>(c)].next)
+                if (X(c) > X(right) || (X(c) == X(right) && Y(c) < Y(right)))
+                    right = c;
+            holes.emplace_back(X(right), right);
+            holeArea += std::abs(areas[i]);
+            pointsUsed += loops[i].size();
+        }
+        std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        int32_t ring = start;
+        for (const auto& hole : holes)
+            if (!Bridge(hole.second, ring))
+                return false;
+        BuildGrid();
+        out.reserve(pointsUsed + 2 * holes.size());
+        if (!Clip(ring, out))
+            return false;
+        // The triangles, all turning left, must cover the region's area: no more (overlaps)
+        // and no less.
+        double covered = 0.0;
+        for (const auto& t : out)
+            covered += Cross(P(t[0]), P(t[1]), P(t[2])) * 0.5;
+        const double region = std::abs(areas[outer]) - holeArea;
+        return region > 0.0 && std::abs(covered - region) <= 1e-9 * std::abs(areas[outer]) * 10.0;
+    }
+
+private:
+    const Point& P(int32_t point) const { return points_[static_cast<size_t>(point)]; }
+    const Point& At(int32_t c) const { return P(corners_[static_cast<size_t>(c)].point); }
+    double X(int32_t c) const { return At(c)[0]; }
+    double Y(int32_t c) const { return At(c)[1]; }
+    Corner& C(int32_t c) { return corners_[static_cast<size_t>(c)]; }
+
+    // Makes a ring of the loop, in its order or reversed; answers its first corner.
+    int32_t Ring(const std::vector<int32_t>& loop, bool asGiven) {
+        const int32_t first = static_cast<int32_t>(corners_.size());
+        const int32_t n = static_cast<int32_t>(loop.size());
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t point = loop[static_cast<size_t>(asGiven ? i : n - 1 - i)];
+            corners_.push_back(Corner{point, first + (i + n - 1) % n, first + (i + 1) % n});
+        }
+        return first;
+    }
+
+    // Joins the hole whose rightmost corner is m to the ring: a ray from m to the right meets
+    // the ring's nearest edge; its end farther right is the bridge's other end unless a
+    // corner of the ring lies in the triangle between them, in which case the one seen at
+    // the least angle from the ray (and facing m) is.
+    bool Bridge(int32_t m, int32_t ring) {
+        const Point pm = At(m);
+        int32_t hit = -1;
+        double hitX = HUGE_VAL;
+        int32_t c = ring;
+        do {
+            const int32_t n = C(c).next;
+            const Point& a = At(c);
+            const Point& b = At(n);
+            // The ring runs counter-clockwise: the edges on the hole's right go up.
+            if (pm[1] >= a[1] && pm[1] <= b[1] && b[1] != a[1]) {
+                const double x = a[0] + (pm[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+                if (x >= pm[0] && x < hitX) {
+                    if (x == pm[0])
+                        return false;  // the hole touches the ring
+                    hitX = x;
+                    hit = a[0] > b[0] ? c : n;
+                }
+            }
+            c = n;
+        } while (c != ring);
+        if (hit < 0)
+            return false;
+        const Point ph = At(hit);
+        const Point pi{hitX, pm[1]};
+        int32_t best = hit;
+        double bestTan = HUGE_VAL;
+        c = hit;
+        do {
+            const Point& q = At(c);
+            if (q[0] > pm[0] && q[0] <= ph[0] && InTriangleEither(pm, pi, ph, q)) {
+                const double tan = std::abs(pm[1] - q[1]) / (q[0] - pm[0]);
+                if (LocallyInside(c, pm) && (tan < bestTan || (tan == bestTan && q[0] < At(best)[0]))) {
+                    best = c;
+                    bestTan = tan;
+                }
+            }
+            c = C(c).next;
+        } while (c != hit);
+        // Split: ... best -> m -> (around the hole) -> m' -> best' -> best's next ...
+        const int32_t m2 = static_cast<int32_t>(corners_.size());
+        corners_.push_back(Corner{C(m).point, C(m).prev, -1});
+        const int32_t b2 = static_cast<int32_t>(corners_.size());
+        corners_.push_back(Corner{C(best).point, m2, C(best).next});
+        C(m2).next = b2;
+        C(C(m).prev).next = m2;
+        C(C(best).next).prev = b2;
+        C(best).next = m;
+        C(m).prev = best;
+        return true;
+    }
+
+    // Whether the direction from corner a to the point p runs into the ring's inside at a.
+    bool LocallyInside(int32_t a, const Point& p) {
+        const Point &pa = At(a), &prev = At(C(a).prev), &next = At(C(a).next);
+        if (Cross(prev, pa, next) > 0.0)
+            return Cross(pa, p, next) <= 0.0 && Cross(pa, prev, p) <= 0.0;
+        return Cross(pa, p, prev) > 0.0 || Cross(pa, next, p) > 0.0;
+    }
+
+    static bool InTriangleEither(const Point& a, const Point& b, const Point& c, const Point& p) {
+        const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
+        return (d1 >= 0.0 && d2 >= 0.0 && d3 >= 0.0) || (d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0);
+    }
+
+    static bool InTriangle(const Point& a, const Point& b, const Point& c, const Point& p) {
+        return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= 0.0;
+    }
+
+    void BuildGrid() {
+        lowX_ = lowY_ = HUGE_VAL;
+        double highX = -HUGE_VAL, highY = -HUGE_VAL;
+        for (const Corner& c : corners_) {
+            const Point& p = P(c.point);
+            lowX_ = std::min(lowX_, p[0]);
+            lowY_ = std::min(lowY_, p[1]);
+            highX = std::max(highX, p[0]);
+            highY = std::max(highY, p[1]);
+        }
+        const double w = std::max(highX - lowX_, 1e-300), h = std::max(highY - lowY_, 1e-300);
+        const double side = std::sqrt(w * h / static_cast<double>(std::max<size_t>(corners_.size(), 1)));
+        cellsX_ = std::clamp(static_cast<int32_t>(w / std::max(side, 1e-300)) + 1, 1, 1024);
+        cellsY_ = std::clamp(static_cast<int32_t>(h / std::max(side, 1e-300)) + 1, 1, 1024);
+        cellW_ = w / cellsX_;
+        cellH_ = h / cellsY_;
+        grid_.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_), {});
+        for (size_t i = 0; i < corners_.size(); ++i) {
+            const Point& p = P(corners_[i].point);
+            grid_[static_cast<size_t>(CellY(p[1]) * cellsX_ + CellX(p[0]))].push_back(static_cast<int32_t>(i));
+        }
+    }
+    int32_t CellX(double x) const { return std::clamp(static_cast<int32_t>((x - lowX_) / cellW_), 0, cellsX_ - 1); }
+    int32_t CellY(double y) const { return std::clamp(static_cast<int32_t>((y - lowY_) / cellH_), 0, cellsY_ - 1); }
+
+    // Whether the corner's triangle with its neighbours is an ear: turning left (or, when
+    // degenerate is set, straight on with the corner between them) and holding no reflex
+    // corner of the ring other than at its own three points.
+    bool IsEar(int32_t b, bool degenerate) {
+        const int32_t a = C(b).prev, c = C(b).next;
+        const Point &pa = At(a), &pb = At(b), &pc = At(c);
+        const double turn = Cross(pa, pb, pc);
+        if (turn < 0.0 || (turn == 0.0 && !degenerate))
+            return false;
+        if (turn == 0.0) {
+            // Straight on: only a corner lying between its neighbours may go.
+            const double dot = (pb[0] - pa[0]) * (pc[0] - pb[0]) + (pb[1] - pa[1]) * (pc[1] - pb[1]);
+            return dot > 0.0;
+        }
+        const int32_t x0 = CellX(std::min({pa[0], pb[0], pc[0]})), x1 = CellX(std::max({pa[0], pb[0], pc[0]}));
+        const int32_t y0 = CellY(std::min({pa[1], pb[1], pc[1]})), y1 = CellY(std::max({pa[1], pb[1], pc[1]}));
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x)
+                for (int32_t q : grid_[static_cast<size_t>(y * cellsX_ + x)]) {
+                    if (C(q).cut || q == a || q == b || q == c)
+                        continue;
+                    const Point& pq = At(q);
+                    if (pq == pa || pq == pb || pq == pc)
+                        continue;
+                    if (InTriangle(pa, pb, pc, pq) && !(Cross(At(C(q).prev), pq, At(C(q).next)) > 0.0))
+                        return false;
+                }
+        return true;
+    }
+
+    bool Clip(int32_t ring, std::vector<std::array<int32_t, 3>>& out) {
+        int32_t left = 0;
+        {
+            int32_t c = ring;
+            do {
+                ++left;
+                c = C(c).next;
+            } while (c != ring);
+        }
+        int32_t ear = ring;
+        int32_t sinceLast = 0;
+        bool degenerate = false;
+        while (left > 3) {
+            if (IsEar(ear, degenerate)) {
+                const int32_t a = C(ear).prev, c = C(ear).next;
+                out.push_back({C(a).point, C(ear).point, C(c).point});
+                C(ear).cut = true;
+                C(a).next = c;
+                C(c).prev = a;
+                --left;
+                ear = c;
+                sinceLast = 0;
+                degenerate = false;
+                continue;
+            }
+            ear = C(ear).next;
+            if (++sinceLast > left) {
+                if (degenerate)
+                    return false;  // no ear left: the loops cross or touch
+                degenerate = true;
+                sinceLast = 0;
+            }
+        }
+        const int32_t a = C(ear).prev, c = C(ear).next;
+        if (Cross(At(a), At(ear), At(c)) < 0.0)
+            return false;
+        out.push_back({C(a).point, C(ear).point, C(c).point});
+        return true;
+    }
+
+    const std::vector<Point>& points_;
+    std::vector<Corner> corners_;
+    std::vector<std::vector<int32_t>> grid_;
+    double lowX_ = 0.0, lowY_ = 0.0, cellW_ = 1.0, cellH_ = 1.0;
+    int32_t cellsX_ = 1, cellsY_ = 1;
+};
+
+}  // namespace
+
+bool KernelEarClip(const std::vector<std::array<double, 2>>& points,
+                   const std::vector<std::vector<int32_t>>& loops,
+                   std::vector<std::array<int32_t, 3>>& triangles) {
+    triangles.clear();
+    std::vector<char> used(points.size(), 0);
+    for (const auto& loop : loops)
+        for (int32_t p : loop) {
+            if (p < 0 || static_cast<size_t>(p) >= points.size() || used[static_cast<size_t>(p)])
+                return false;
+            used[static_cast<size_t>(p)] = 1;
+            if (!std::isfinite(points[static_cast<size_t>(p)][0]) || !std::isfinite(points[static_cast<size_t>(p)][1]))
+                return false;
+        }
+    Clipper clipper(points);
+    if (!clipper.Run(loops, triangles)) {
+        triangles.clear();
+        return false;
+    }
+    return true;
+}
+
+
+namespace {
+
+// One plane face's mesh, made apart from the shape and given to it afterwards: nodes in the
+// frame of the face's triangulation, their surface parameters, triangles counter-clockwise in
+// the parameters, and every edge's nodes in the edge's own direction with their parameters.
+struct PlaneFaceMesh {
+    TopoDS_Face face;
+    std::vector<gp_Pnt> nodes;
+    std::vector<gp_Pnt2d> uv;
+    std::vector<std::array<int32_t, 3>> triangles;
+    struct EdgeNodes {
+        TopoDS_Edge edge;
+        std::vector<int32_t> nodes;
+        std::vector<double> parameters;
+    };
+    std::vector<EdgeNodes> edges;
+};
+
+// The points the edge carries on a meshed face other than the one given (world space, in the
+// edge's own direction, with their curve parameters); a straight edge no meshed face carries
+// is its two ends, as the mesher makes it. False when neither.
+bool EdgePoints(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
+                std::vector<gp_Pnt>& points, std::vector<double>& parameters) {
+    points.clear();
+    parameters.clear();
+    const int32_t at = facesOfEdges.FindIndex(edge);
+    if (at > 0)
+        for (TopTools_ListIteratorOfListOfShape it(facesOfEdges(at)); it.More(); it.Next()) {
+            const TopoDS_Face& other = TopoDS::Face(it.Value());
+            if (other.IsSame(face))
+                continue;
+            TopLoc_Location loc;
+            const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(other, loc);
+            if (tri.IsNull())
+                continue;
+            const Handle(Poly_PolygonOnTriangulation)& polygon =
+                BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+            if (polygon.IsNull() || !polygon->HasParameters() || polygon->NbNodes() < 2)
+                continue;
+            const gp_Trsf trsf = loc.Transformation();
+            for (int32_t i = 1; i <= polygon->NbNodes(); ++i) {
+                const int32_t node = polygon->Node(i);
+                if (node < 1 || node > tri->NbNodes())
+                    return false;
+                points.push_back(tri->Node(node).Transformed(trsf));
+                parameters.push_back(polygon->Parameter(i));
+            }
+            return true;
+        }
+    BRepAdaptor_Curve curve(edge);
+    if (curve.GetType() != GeomAbs_Line)
+        return false;
+    parameters = {curve.FirstParameter(), curve.LastParameter()};
+    points = {curve.Value(parameters[0]), curve.Value(parameters[1])};
+    return true;
+}
+
+// The face's mesh over its edges' points; false when the face is not a plane, an edge has no
+// points to take, or the loops cannot be cut.
+bool MakePlaneFaceMesh(const TopoDS_Face& face,
+                       const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
+                       PlaneFaceMesh& out) {
+    out.face = face;
+    TopLoc_Location surfaceLoc;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, surfaceLoc);
+    if (surface.IsNull())
+        return false;
+    GeomAdaptor_Surface adaptor(surface);
+    if (adaptor.GetType() != GeomAbs_Plane)
+        return false;
+    const gp_Pln plane = adaptor.Plane();
+    const gp_Trsf toSurface = surfaceLoc.Transformation().Inverted();
+    const gp_Trsf toMesh = face.Location().Transformation().Inverted();
+    std::vector<std::vector<int32_t>> loops;
+    std::vector<gp_Pnt> points;
+    std::vector<double> parameters;
+    TopTools_MapOfShape seen;
+    for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+        const TopoDS_Wire& wire = TopoDS::Wire(w.Current());
+        int32_t edgesInWire = 0;
+        for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next())
+            ++edgesInWire;
+        std::vector<int32_t> loop;
+        int32_t walked = 0;
+        for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next(), ++walked) {
+            const TopoDS_Edge& edge = e.Current();
+            const TopAbs_Orientation orientation = edge.Orientation();
+            if (BRep_Tool::Degenerated(edge) || !seen.Add(edge) ||
+                (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED) ||
+                !EdgePoints(edge, face, facesOfEdges, points, parameters))
+                return false;
+            PlaneFaceMesh::EdgeNodes nodes{edge, {}, parameters};
+            const size_t count = points.size();
+            const bool reversed = orientation == TopAbs_REVERSED;
+            nodes.nodes.assign(count, -1);
+            for (size_t k = 0; k < count; ++k) {
+                const size_t i = reversed ? count - 1 - k : k;
+                const gp_Pnt p = points[i].Transformed(toMesh);
+                // The edge's first point is the last one's of the edge before (their vertex).
+                if (k == 0 && !loop.empty()) {
+                    const int32_t last = loop.back();
+                    const double tolerance = std::max(
+                        BRep_Tool::Tolerance(reversed ? TopExp::LastVertex(edge) : TopExp::FirstVertex(edge)),
+                        1e-9);
+                    if (out.nodes[static_cast<size_t>(last)].Distance(p) > tolerance)
+                        return false;
+                    nodes.nodes[i] = last;
+                    continue;
+                }
+                double u = 0.0, v = 0.0;
+                ElSLib::Parameters(plane, points[i].Transformed(toSurface), u, v);
+                nodes.nodes[i] = static_cast<int32_t>(out.nodes.size());
+                loop.push_back(nodes.nodes[i]);
+                out.nodes.push_back(p);
+                out.uv.emplace_back(u, v);
+            }
+            out.edges.push_back(std::move(nodes));
+        }
+        if (walked != edgesInWire || loop.size() < 4)
+            return false;
+        // The loop closes on its first point.
+        const int32_t last = loop.back();
+        if (out.nodes[static_cast<size_t>(last)].Distance(out.nodes[static_cast<size_t>(loop.front())]) >
+            std::max(BRep_Tool::Tolerance(TopExp::FirstVertex(out.edges.back().edge)),
+                     BRep_Tool::Tolerance(TopExp::LastVertex(out.edges.back().edge))) + 1e-9)
+            return false;
+        loop.pop_back();
+        for (int32_t& n : out.edges.back().nodes)
+            if (n == last)
+                n = loop.front();
+        out.nodes.pop_back();
+        out.uv.pop_back();
+        loops.push_back(std::move(loop));
+    }
+    if (loops.empty())
+        return false;
+    std::vector<std::array<double, 2>> uv(out.uv.size());
+    for (size_t i = 0; i < uv.size(); ++i)
+        uv[i] = {out.uv[i].X(), out.uv[i].Y()};
+    return KernelEarClip(uv, loops, out.triangles);
+}
+
+// Gives the face its mesh and its edges their nodes on it.
+void CommitPlaneFaceMesh(const PlaneFaceMesh& mesh, double deflection, double angle) {
+    Handle(Poly_Triangulation) tri = new Poly_Triangulation(
+        static_cast<int32_t>(mesh.nodes.size()), static_cast<int32_t>(mesh.triangles.size()), Standard_True);
+    for (size_t i = 0; i < mesh.nodes.size(); ++i) {
+        tri->SetNode(static_cast<int32_t>(i + 1), mesh.nodes[i]);
+        tri->SetUVNode(static_cast<int32_t>(i + 1), mesh.uv[i]);
+    }
+    for (size_t i = 0; i < mesh.triangles.size(); ++i) {
+        const auto& t = mesh.triangles[i];
+        tri->SetTriangle(static_cast<int32_t>(i + 1), Poly_Triangle(t[0] + 1, t[1] + 1, t[2] + 1));
+    }
+    tri->Deflection(deflection);
+    tri->Parameters(new Poly_TriangulationParameters(deflection, angle));
+    BRep_Builder builder;
+    builder.UpdateFace(mesh.face, tri);
+    for (const PlaneFaceMesh::EdgeNodes& edge : mesh.edges) {
+        const int32_t n = static_cast<int32_t>(edge.nodes.size());
+        TColStd_Array1OfInteger nodes(1, n);
+        TColStd_Array1OfReal parameters(1, n);
+        for (int32_t i = 0; i < n; ++i) {
+            nodes(i + 1) = edge.nodes[static_cast<size_t>(i)] + 1;
+            parameters(i + 1) = edge.parameters[static_cast<size_t>(i)];
+        }
+        builder.UpdateEdge(edge.edge, new Poly_PolygonOnTriangulation(nodes, parameters), tri,
+                           mesh.face.Location());
+    }
+}
+
+}  // namespace
+
+int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape, double deflection, double angle,
+                             bool parallel) {
+    std::vector<TopoDS_Face> planes;
+    TopTools_MapOfShape listed;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        if (!BRep_Tool::Triangulation(face, loc).IsNull() || !listed.Add(face))
+            continue;
+        TopLoc_Location surfaceLoc;
+        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, surfaceLoc);
+        if (!surface.IsNull() && GeomAdaptor_Surface(surface).GetType() == GeomAbs_Plane)
+            planes.push_back(face);
+    }
+    if (planes.empty())
+        return 0;
+    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
+    // The meshes are made side by side (they only read the shape), then given to it in turn.
+    std::vector<PlaneFaceMesh> meshes(planes.size());
+    std::vector<char> made(planes.size(), 0);
+    auto make = [&](int i) {
+        try {
+            made[static_cast<size_t>(i)] =
+                MakePlaneFaceMesh(planes[static_cast<size_t>(i)], facesOfEdges, meshes[static_cast<size_t>(i)]) ? 1 : 0;
+        } catch (...) {
+            made[static_cast<size_t>(i)] = 0;  // left for the mesher
+        }
+    };
+    if (parallel && planes.size() > 1)
+        KernelParallelFor(static_cast<int>(planes.size()), make);
+    else
+        for (size_t i = 0; i < planes.size(); ++i)
+            make(static_cast<int>(i));
+    int32_t count = 0;
+    for (size_t i = 0; i < planes.size(); ++i)
+        if (made[i]) {
+            CommitPlaneFaceMesh(meshes[i], deflection, angle);
+            ++count;
+        }
+    return count;
+}

@@ -1,0 +1,300 @@
+// The ear clipping of plane faces: loops cut into triangles that cover the region exactly, loops
+// it must refuse, and plane faces meshed over their neighbours' edge points without a gap, the
+// mesher taking the faces whose edges no meshed face carries.
+#include "kernel/kernel_test_support.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <gp_Circ.hxx>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "kernel/mesh/kernel_facets.h"
+#include "kernel/mesh/plane_face_mesh.h"
+#include "kernel/occ_body.h"
+#include "kernel/ops/body_boolean.h"
+
+namespace {
+
+using Points = std::vector<std::array<double, 2>>;
+using Loops = std::vector<std::vector<int32_t>>;
+
+double Twice(const Points& p, int32_t a, int32_t b, int32_t c) {
+    return (p[b][0] - p[a][0]) * (p[c][1] - p[a][1]) - (p[b][1] - p[a][1]) * (p[c][0] - p[a][0]);
+}
+
+// A loop of n points on a circle, counter-clockwise unless reversed, appended to the points.
+std::vector<int32_t> Circle(Points& points, double cx, double cy, double r, int n, bool reversed) {
+    std::vector<int32_t> loop;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * (reversed ? n - i : i) / n;
+        loop.push_back(static_cast<int32_t>(points.size()));
+        points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return loop;
+}
+
+std::vector<int32_t> Polygon(Points& points, const Points& corners) {
+    std::vector<int32_t> loop;
+    for (const auto& c : corners) {
+        loop.push_back(static_cast<int32_t>(points.size()));
+        points.push_back(c);
+    }
+    return loop;
+}
+
+// The area of the region: the outer loop's less its holes'.
+double Region(const Points& p, const Loops& loops) {
+    double outer = 0.0, holes = 0.0;
+    for (const auto& loop : loops) {
+        double twice = 0.0;
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const auto& a = p[loop[i]];
+            const auto& b = p[loop[(i + 1) % loop.size()]];
+            twice += a[0] * b[1] - b[0] * a[1];
+        }
+        const double area = std::abs(twice) / 2;
+        if (area > outer) {
+            holes += outer;
+            outer = area;
+        } else {
+            holes += area;
+        }
+    }
+    return outer - holes;
+}
+
+}  // namespace
+
+TEST(KernelEarClip, CutsRegionsWithHolesIntoTrianglesCoveringThemExactly) {
+    struct Case {
+        const char* name;
+        Points points;
+        Loops loops;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"a square, clockwise", {}, {}};
+        c.loops.push_back(Polygon(c.points, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}));
+        cases.push_back(c);
+    }
+    {
+        // A comb: every other corner reflex, each tooth an ear only from its tip.
+        Case c{"a comb", {}, {}};
+        Points corners{{0, 0}, {10, 0}, {10, 3}};
+        for (int t = 4; t >= 0; --t) {
+            corners.push_back({2.0 * t + 1.5, 3});
+            corners.push_back({2.0 * t + 1.0, 1});
+            corners.push_back({2.0 * t + 0.5, 3});
+        }
+        corners.push_back({0, 3});
+        c.loops.push_back(Polygon(c.points, corners));
+        cases.push_back(c);
+    }
+    {
+        // A plate with bores in rows, the holes given either way round and one on the same
+        // line as the outer loop's corner (the bridge's ray runs through it).
+        Case c{"a plate with sixteen bores", {}, {}};
+        c.loops.push_back(Polygon(c.points, {{0, 0}, {8, 0}, {8, 8}, {0, 8}}));
+        for (int i = 0; i < 16; ++i)
+            c.loops.push_back(Circle(c.points, 1 + 2 * (i % 4), 1 + 2 * (i / 4), 0.4, 13, i % 2 == 0));
+        cases.push_back(c);
+    }
+    {
+        // A hole beside a deep notch: the ray from the hole meets the notch's far side, whose
+        // nearer corner hides behind the notch's tip.
+        Case c{"a hole beside a notch", {}, {}};
+        c.loops.push_back(Polygon(c.points, {{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4.9}, {5, 4.9}, {5, 10}, {0, 10}}));
+        c.loops.push_back(Polygon(c.points, {{2, 5}, {3, 4}, {4, 5}, {3, 6}}));
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::array<int32_t, 3>> triangles;
+        ASSERT_TRUE(KernelEarClip(c.points, c.loops, triangles));
+        size_t points = 0;
+        for (const auto& loop : c.loops)
+            points += loop.size();
+        EXPECT_EQ(triangles.size(), points + 2 * (c.loops.size() - 1) - 2);
+        double covered = 0.0;
+        for (const auto& t : triangles) {
+            const double twice = Twice(c.points, t[0], t[1], t[2]);
+            EXPECT_GE(twice, 0.0);
+            covered += twice / 2;
+        }
+        EXPECT_NEAR(covered, Region(c.points, c.loops), 1e-9);
+    }
+}
+
+TEST(KernelEarClip, RefusesLoopsThatAreNoRegion) {
+    struct Case {
+        const char* name;
+        Points points;
+        Loops loops;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"a bow tie", {}, {}};
+        c.loops.push_back(Polygon(c.points, {{0, 0}, {2, 2}, {2, 0}, {0, 2}}));
+        cases.push_back(c);
+    }
+    {
+        Case c{"a hole outside the outer loop", {}, {}};
+        c.loops.push_back(Polygon(c.points, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}));
+        c.loops.push_back(Circle(c.points, 6, 2, 0.5, 8, true));
+        cases.push_back(c);
+    }
+    {
+        Case c{"two holes that overlap", {}, {}};
+        c.loops.push_back(Polygon(c.points, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+        c.loops.push_back(Circle(c.points, 4, 5, 2, 12, true));
+        c.loops.push_back(Circle(c.points, 6, 5, 2, 12, true));
+        cases.push_back(c);
+    }
+    {
+        Case c{"a point used twice", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0, 1, 2, 3, 1}}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"two points", {{0, 0}, {1, 0}}, {{0, 1}}};
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::array<int32_t, 3>> triangles{{0, 1, 2}};
+        EXPECT_FALSE(KernelEarClip(c.points, c.loops, triangles));
+        EXPECT_TRUE(triangles.empty());
+    }
+}
+
+namespace {
+
+// Every face meshed, every triangle of a plane face turning the way the face's outside does, a
+// plane face's triangles covering its area, and every edge's nodes lying at the same points on
+// both of its faces (no gap between them).
+void ExpectWatertight(const TopoDS_Shape& shape) {
+    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+        ASSERT_FALSE(tri.IsNull());
+        ASSERT_GT(tri->NbTriangles(), 0);
+        BRepAdaptor_Surface surface(face);
+        if (surface.GetType() != GeomAbs_Plane)
+            continue;
+        gp_Dir normal = surface.Plane().Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED)
+            normal.Reverse();
+        double area = 0.0;
+        for (int32_t t = 1; t <= tri->NbTriangles(); ++t) {
+            int32_t a, b, c;
+            tri->Triangle(t).Get(a, b, c);
+            if (face.Orientation() == TopAbs_REVERSED)
+                std::swap(b, c);
+            const gp_Pnt pa = tri->Node(a).Transformed(loc), pb = tri->Node(b).Transformed(loc),
+                         pc = tri->Node(c).Transformed(loc);
+            const gp_Vec n = gp_Vec(pa, pb).Crossed(gp_Vec(pa, pc));
+            EXPECT_GE(n.Dot(gp_Vec(normal)), -1e-12);
+            area += n.Magnitude() / 2;
+        }
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(face, props);
+        EXPECT_NEAR(area, props.Mass(), props.Mass() * 0.01);
+    }
+    for (int32_t e = 1; e <= facesOfEdges.Extent(); ++e) {
+        const TopoDS_Edge& edge = TopoDS::Edge(facesOfEdges.FindKey(e));
+        std::vector<std::vector<gp_Pnt>> sides;
+        for (TopTools_ListIteratorOfListOfShape it(facesOfEdges(e)); it.More(); it.Next()) {
+            TopLoc_Location loc;
+            const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(TopoDS::Face(it.Value()), loc);
+            const Handle(Poly_PolygonOnTriangulation)& polygon = BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+            ASSERT_FALSE(polygon.IsNull()) << "edge " << e;
+            sides.emplace_back();
+            for (int32_t i = 1; i <= polygon->NbNodes(); ++i)
+                sides.back().push_back(tri->Node(polygon->Node(i)).Transformed(loc));
+        }
+        for (size_t s = 1; s < sides.size(); ++s) {
+            ASSERT_EQ(sides[s].size(), sides[0].size()) << "edge " << e;
+            for (size_t i = 0; i < sides[0].size(); ++i)
+                EXPECT_LT(sides[s][i].Distance(sides[0][i]), 1e-9) << "edge " << e;
+        }
+    }
+}
+
+}  // namespace
+
+class PlaneFaceMeshTest : public KernelTest {};
+
+// A plate cut by bores, with a boss: once the other faces are meshed, every plane face is
+// ear-clipped over the bores' and the boss's edge points, the straight edges between two planes
+// at their ends.
+TEST_F(PlaneFaceMeshTest, PlaneFacesMeetTheirNeighboursWithoutAGap) {
+    BodyPtr plate = Block(0, 0, 0, 8, 6, 1);
+    std::vector<BodyPtr> tools;
+    std::vector<const BodyData*> cut;
+    for (int i = 0; i < 6; ++i) {
+        tools.push_back(Cylinder(Pt3D(1 + 2 * (i % 3), 1.5 + 2.5 * (i / 3), -1), Pt3D(1 + 2 * (i % 3), 1.5 + 2.5 * (i / 3), 2), 0.5));
+        cut.push_back(tools.back().get());
+    }
+    ASSERT_TRUE(KernelSubtractAll(plate.get(), cut).ok());
+    BodyPtr boss = Cylinder(Pt3D(7, 3, 1), Pt3D(7, 3, 2), 0.6);
+    BodyPtr withBoss = Boolean(KernelBooleanOp::Unite, plate, boss);
+    ASSERT_TRUE(withBoss);
+    // The faces other than planes meshed first, as the body's meshing does.
+    BRep_Builder builder;
+    TopoDS_Compound others;
+    builder.MakeCompound(others);
+    int32_t planes = 0;
+    for (TopExp_Explorer ex(withBoss->Shape(), TopAbs_FACE); ex.More(); ex.Next()) {
+        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Plane)
+            ++planes;
+        else
+            builder.Add(others, ex.Current());
+    }
+    ASSERT_GT(planes, 6);
+    BRepMesh_IncrementalMesh mesher(others, 0.01, Standard_False, 0.5);
+    EXPECT_EQ(KernelMeshPlaneFaces(withBoss->Shape(), 0.01, 0.5, true), planes);
+    ExpectWatertight(withBoss->Shape());
+}
+
+// Two plane faces sharing a circle (a disc set in a plate, flush): no meshed face carries the
+// circle, so the planes are left to the mesher, which meshes them whole.
+TEST_F(PlaneFaceMeshTest, PlanesSharingACurvedEdgeAreLeftToTheMesher) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(2, 2, 0), gp_Dir(0, 0, 1)), 1.0);
+    const TopoDS_Edge rim = BRepBuilderAPI_MakeEdge(circle);
+    const TopoDS_Wire rimWire = BRepBuilderAPI_MakeWire(rim);
+    BRepBuilderAPI_MakePolygon square(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 4, 0), gp_Pnt(0, 4, 0), Standard_True);
+    BRepBuilderAPI_MakeFace ring(square.Wire(), Standard_True);
+    ring.Add(TopoDS::Wire(rimWire.Reversed()));
+    const TopoDS_Face disc = BRepBuilderAPI_MakeFace(rimWire, Standard_True);
+    ASSERT_TRUE(ring.IsDone());
+    TopoDS_Shell shell;
+    BRep_Builder builder;
+    builder.MakeShell(shell);
+    builder.Add(shell, ring.Face());
+    builder.Add(shell, disc);
+    BodyPtr body(NewBodyData(shell));
+    ASSERT_EQ(KernelMeshPlaneFaces(body->Shape(), 0.01, 0.5, false), 0);
+    ASSERT_TRUE(KernelEnsureMesh(body.get(), nullptr, 0).ok());
+    ExpectWatertight(body->Shape());
+}

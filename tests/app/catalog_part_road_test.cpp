@@ -240,9 +240,10 @@ TEST_F(CatalogPartRoad, InsertCatalogPartMakesOneNamedSolidThatUndoTakesBack) {
     EXPECT_EQ(Differing(shown, declined), 0) << "declined: the model is drawn again as it was";
 }
 
-// The preview in a rectangle of the model window draws only there and leaves the document as
-// it was; a file that builds no solid, or none at all, draws nothing.
-TEST_F(CatalogPartRoad, APreviewDrawsOnlyInsideItsRectangleAndOnlyAPartThatIsBuilt) {
+// The preview over the model window's client area (what Insert Catalog Part asks for) draws the
+// part there and leaves the document as it was; a file that builds no solid, or none at all,
+// draws nothing.
+TEST_F(CatalogPartRoad, APreviewDrawsTheBuiltPartInTheModelWindowAndKeepsNothing) {
     const std::string document = Document();
     const std::string part = dir.file("Flange.C3D"), empty = dir.file("Boxes.c3d");
     std::ofstream(part, std::ios::binary) << kPart;
@@ -250,11 +251,12 @@ TEST_F(CatalogPartRoad, APreviewDrawsOnlyInsideItsRectangleAndOnlyAPartThatIsBui
     plat::Image before, after;
     int16_t drawn = -1, drawnEmpty = -1, drawnMissing = -1;
     int32_t entities = -1, entitiesAfter = -2;
-    const w32::RECT box{100, 100, 500, 400};
+    w32::RECT box{};
     WhenStarted([&] {
         driver().OnIdle([] { ViewClass::HandleViewCommand(gCurrentView, 25); });
         driver().Move(window_, 5, 5).Advance(600);
         driver().OnIdle([&] {
+            w32::GetClientRect(ModelWindow(), &box);
             before = ui::Snapshot(ModelWindow());
             entities = DocEntities()->Count();
             const FileSpec missing(dir.file("Missing.c3d").c_str());
@@ -290,7 +292,7 @@ TEST_F(CatalogPartRoad, APreviewDrawsOnlyInsideItsRectangleAndOnlyAPartThatIsBui
             const int cx = x - dx, cy = y - dy;
             (cx >= box.left && cx < box.right && cy >= box.top && cy < box.bottom ? inside : outside)++;
         }
-    EXPECT_GT(inside, 500) << "the part is drawn in the rectangle";
+    EXPECT_GT(inside, 500) << "the part is drawn in the model window";
     EXPECT_EQ(outside, 0) << "and nowhere else";
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 constexpr uint32_t kPromptPoint = 642;
 constexpr uint32_t kPromptReading = 643;
+constexpr uint32_t kTextCannotRead = 5844, kTitleOpen = 813;
 
 }  // namespace
 
@@ -50,10 +51,10 @@ int16_t PICT_PlacePicture(int16_t kind, const char* path) {
         const std::string reason = picture ? picture->LoadError() : std::string("out of memory");
         delete picture;
         MsgLine_Show(1, 0, "");
-        Alerts().Ask(kMessageBoxOk, (std::string("The picture cannot be read: ") + path +
+        Alerts().Ask(kMessageBoxOk, (Menu_Text(kTextCannotRead) + " " + path +
                                      (reason.empty() ? "" : "\n" + reason))
                                         .c_str(),
-                     "Open");
+                     Menu_Text(kTitleOpen).c_str());
         return 0;
     }
     picture->SetDisplayMode(kind == 2 ? 2 : 1);

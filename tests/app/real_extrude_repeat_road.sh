@@ -10,9 +10,18 @@
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1920x1080x24
 DOC="$OUT/extrusion.zd"
+# The palette's picture once it has settled: two grabs a fifth of a second apart alike (a
+# loaded machine may still be painting the page when the input is done).
 palette_picture() {
     real_sync
+    local i
     xwd -id "$PALETTE" -silent >"$R/palette.xwd"
+    for ((i = 0; i < 25; i++)); do
+        sleep 0.2
+        xwd -id "$PALETTE" -silent >"$R/palette-next.xwd"
+        cmp -s "$R/palette.xwd" "$R/palette-next.xwd" && break
+        mv "$R/palette-next.xwd" "$R/palette.xwd"
+    done
     python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/palette.xwd" "$1"
 }
 real_program

@@ -842,8 +842,9 @@ bool SolidClass::DrawAtChainEnd() {
 // ---- picking ------------------------------------------------------------------------------
 
 int16_t SolidClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) {
-    // A pick that collects every hit is a box pick; a pick of the first hit is a click.
-    return PickTest(filter, pickBox, hit, !(filter && filter->multiHit));
+    // The hit record says which: a click sets its point-pick flag, a box leaves it clear (the
+    // filter's multiHit asks for every vertex or segment of a curve, not for a box).
+    return PickTest(filter, pickBox, hit, hit && hit->pointPick != 0);
 }
 
 int16_t SolidClass::PickTest(SelFilter* filter, const double* pickBox, SelHit* hit, bool click) {

@@ -158,6 +158,9 @@ TEST_F(BomRoad, ThePaletteBuildsTheTableExportsItAndAppliesTheTemplate) {
         // View > Zoom All: the blocks and the table fill the window.
         driver().Key('F', ui::kCtrl);
         driver().OnIdle([&] {
+            // The blocks' left edges on their tops, for the real run's clicks.
+            Note("block 1's edge", ScreenOf(Pt3D(1, 1.5, 1)));
+            Note("block 2's edge", ScreenOf(Pt3D(4, 1.5, 1)));
             for (const char* text : {"Item", "Part Number", "Description", "Qty", "P-1", "P-2"})
                 ASSERT_NE(TextOf(text), nullptr) << text;
             EXPECT_GT(TextOf("P-1")->Pts[0].y, TextOf("P-2")->Pts[0].y) << "row 1 on top";

@@ -5,8 +5,11 @@
 // the one picked last and Ctrl+S saves: the document keeps the upper block alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ui/program_road.h"
 #include "document/document.h"
@@ -217,6 +220,104 @@ TEST_F(DeepSelectFaceRoad, DeepSelectPicksAFaceAndItsDragMovesIt) {
     EXPECT_NEAR(undone[0], 4.0, 1e-6);
     ASSERT_EQ(redone.size(), 1u);
     EXPECT_NEAR(redone[0], moved[0], 1e-9);
+}
+
+// Deep Select's rubber box on the same block in the iso view: a box around the face at x = 1
+// (and no more of the block) picks that face, not the block as a whole; a box around one edge
+// alone picks that edge; a box over empty space with Shift picks nothing and leaves the
+// selection as it was; without Shift it empties it.
+TEST_F(DeepSelectFaceRoad, DeepSelectBoxPicksTheFacesOrEdgesInsideAndAnEmptyBoxNothing) {
+    const std::string document = dir.file("block.zd");
+    WriteBlock(document);
+    // The selection: its items, the first one's hit kind and indices, and the block's
+    // sub-selection (each reference's index and role, 6 a face).
+    struct Picked {
+        int32_t count = -1;
+        uint8_t kind = 0;
+        std::vector<int32_t> indices;
+        std::vector<std::pair<int32_t, int16_t>> refs;
+    };
+    const auto picked = [] {
+        Picked p;
+        p.count = gSelect->GetCount();
+        if (p.count != 1)
+            return p;
+        p.kind = gSelect->Item(0)->kind;
+        for (int32_t i = 0; i < gSelect->Item(0)->indexCount; ++i)
+            p.indices.push_back(gSelect->Item(0)->Index(i));
+        if (auto* solid = dynamic_cast<SolidClass*>(gSelect->ItemEntity(0)))
+            for (int32_t i = 0; i < solid->NumRefs; ++i)
+                p.refs.emplace_back(solid->Refs[i].index, solid->Refs[i].role);
+        return p;
+    };
+    Picked face, edge, shifted, emptied;
+    WhenStarted([&] {
+        MoveAt(window_, 400, 300);
+        driver().Key('F').Key('E').Key(VK_OEM_4, ui::kNoMods, "[");
+        driver().OnIdle([&] {
+            PopUpClass* tools = PopUp_MainToolPalette();
+            ASSERT_NE(tools, nullptr);
+            const POINT cell = ItemOnScreen(tools, 0);
+            driver().Advance(1000);
+            ChooseAt(tools_, cell, POINT{cell.x + 32 + 30 * 2, cell.y});
+            // The model window's rectangle around the points, grown by the margin.
+            const auto around = [this](std::initializer_list<Pt3D> points, int margin) {
+                RECT r{100000, 100000, -100000, -100000};
+                for (const Pt3D& p : points) {
+                    const POINT at = Local(window_, ScreenOf(p).x, ScreenOf(p).y);
+                    r = RECT{std::min<LONG>(r.left, at.x - margin), std::min<LONG>(r.top, at.y - margin),
+                             std::max<LONG>(r.right, at.x + margin), std::max<LONG>(r.bottom, at.y + margin)};
+                }
+                return r;
+            };
+            const auto box = [this](RECT r, bool shift) {
+                driver().Move(window_, r.left - 1, r.top - 1).Advance(700);
+                if (shift)
+                    driver().KeyDown(VK_SHIFT).Advance(300);
+                driver().Drag(window_, r.left, r.top, r.right, r.bottom, 8);
+                if (shift)
+                    driver().KeyUp(VK_SHIFT);
+                driver().Advance(600);
+            };
+            const RECT block = around({Pt3D(-1, -1, 0), Pt3D(1, -1, 0), Pt3D(-1, 1, 0), Pt3D(1, 1, 0),
+                                       Pt3D(-1, -1, 1), Pt3D(1, -1, 1), Pt3D(-1, 1, 1), Pt3D(1, 1, 1)},
+                                      0);
+            const RECT faceBox = around({Pt3D(1, -1, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 1), Pt3D(1, -1, 1)}, 6);
+            ASSERT_FALSE(faceBox.left <= block.left && faceBox.top <= block.top &&
+                         faceBox.right >= block.right && faceBox.bottom >= block.bottom)
+                << "the face's box leaves part of the block out";
+            box(faceBox, false);
+            driver().OnIdle([&] { face = picked(); });
+            // Empty space right of the block, in the model window.
+            RECT client{};
+            GetClientRect(window_, &client);
+            const RECT empty{block.right + 40, block.top, block.right + 110, block.top + 60};
+            ASSERT_LT(empty.right, client.right) << "room for the empty box";
+            box(empty, true);
+            driver().OnIdle([&] { shifted = picked(); });
+            box(empty, false);
+            driver().OnIdle([&] { emptied = picked(); });
+            box(around({Pt3D(1, -1, 0), Pt3D(1, -1, 1)}, 5), false);
+            driver().OnIdle([&] { edge = picked(); });
+            driver().OnIdle([&] { driver().Key(VK_ESCAPE).Quit(); });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+    ASSERT_EQ(face.count, 1) << "the block, by its sub-elements";
+    ASSERT_EQ(face.refs.size(), 1u) << "one face, not the block as a whole";
+    EXPECT_EQ(face.refs[0].second, 6) << "a face";
+    ASSERT_GE(face.indices.size(), 5u) << "the face and its four edges, all inside the box";
+    EXPECT_EQ(face.indices[0], face.refs[0].first);
+    ASSERT_EQ(edge.count, 1);
+    EXPECT_EQ(edge.kind, 5) << "an edge";
+    ASSERT_EQ(edge.indices.size(), 1u) << "the one edge inside the box";
+    EXPECT_NE(std::find(face.indices.begin() + 1, face.indices.end(), edge.indices[0]), face.indices.end())
+        << "an edge of the face at x = 1";
+    EXPECT_TRUE(edge.refs.empty()) << "no face";
+    EXPECT_EQ(shifted.count, face.count) << "Shift and an empty box add nothing";
+    EXPECT_EQ(shifted.indices, face.indices) << "and take nothing away";
+    EXPECT_EQ(shifted.refs, face.refs);
+    EXPECT_EQ(emptied.count, 0) << "an empty box without Shift empties the selection";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // view: in wireframe the block's twelve edges and the cylinder's outlines are drawn in their pen
 // colours; the view palette's Shaded cell shades both, the block's two visible side faces in two
 // shades; a middle drag moves the picture by the drag, an Alt + right drag turns it; a box around
-// the block's top face, picking faces, marks the four edge curves of that face; the cylinder
+// the block's top face, picking faces, picks each face whose edges all lie inside it (the top face
+// and the back face behind it) and marks their edge curves; the cylinder
 // dragged with the Select tool moves with its facets and comes back with Edit > Undo.
 //
 // tests/app/real_solid_display_road.sh drives the real program (Qt host under Xvfb) through the same road
@@ -321,7 +322,8 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
                     EXPECT_GT((turned - eye).Length(), 1e-3 * eye.Length()) << "the view turned";
                     CompareWithRealGrab(4);
 
-                    // Faces picked by a box around the top face: its four edges are marked.
+                    // Faces picked by a box around the top face in the iso view: each face whose
+                    // edges all lie inside the box; their edges are marked.
                     SetViewFromMenu(9);
                     ViewClass::HandleViewCommand(nullptr, 25);
                     ASSERT_NE(gSelect, nullptr);
@@ -343,14 +345,25 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
                         gSelect->filter.pickFlags = flags;
                         SolidClass* block = SolidOfPen(kBlockPen);
                         ASSERT_NE(block, nullptr);
-                        ASSERT_EQ(block->NumRefs, 1);
-                        EXPECT_EQ(block->Refs[0].role, 6);
-                        int32_t lit = 0;
-                        for (int32_t i = 0; i < block->EdgeCurves.GetCount(); ++i)
-                            lit += static_cast<EntData*>(block->EdgeCurves.GetItem(i))->Header.highlight
-                                       ? 1
-                                       : 0;
-                        EXPECT_EQ(lit, 4);
+                        // The top face, and the back face hidden behind it: all its edges
+                        // project into the box as well.
+                        ASSERT_EQ(block->NumRefs, 2);
+                        for (int32_t i = 0; i < block->NumRefs; ++i)
+                            EXPECT_EQ(block->Refs[i].role, 6) << i;
+                        int32_t lit = 0, litOnTop = 0;
+                        for (int32_t i = 0; i < block->EdgeCurves.GetCount(); ++i) {
+                            auto* edge = static_cast<EntData*>(block->EdgeCurves.GetItem(i));
+                            if (!edge->Header.highlight)
+                                continue;
+                            ++lit;
+                            ASSERT_GE(edge->NumDefPts, 2);
+                            litOnTop += edge->Pts[0].z == kBlockHi.z &&
+                                                edge->Pts[edge->NumDefPts - 1].z == kBlockHi.z
+                                            ? 1
+                                            : 0;
+                        }
+                        EXPECT_EQ(litOnTop, 4) << "the top face's edges are marked";
+                        EXPECT_EQ(lit, 4 + 3) << "and the back face's three others";
                         EXPECT_EQ(SolidOfPen(kCylinderPen)->NumRefs, 0);
 
                         // The cylinder clicked and dragged with the Select tool: body, facets

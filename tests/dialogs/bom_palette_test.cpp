@@ -109,6 +109,43 @@ TEST_F(BomPaletteTest, AHiddenPaletteStillFollowsTheSelection) {
     gSelect->DeselectAll(1);
 }
 
+// A selection without an attribute shows the chosen template with its values cleared, not what
+// was typed into it before; a part's own attribute shows its values.
+TEST_F(BomPaletteTest, APartWithoutAnAttributeShowsTheTemplateWithItsValuesCleared) {
+    Template("a.txt", "Alpha");
+    Template("b.txt", "Beta");
+    std::unique_ptr<AttributeClass> beta(BOM_ReadTemplateFile((folder_ + "/b.txt").c_str()));
+    ASSERT_NE(beta, nullptr);
+    beta->Fields[0].text = "P-7";
+    auto* tagged = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* plain = new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    DocEntities()->Add(tagged);
+    DocEntities()->Add(plain);
+    ASSERT_NE(BOM_AttachTemplate(tagged, *beta), nullptr);
+    AttBomDlg_Command(1);
+    qenAttBomDlgC* palette = AttBomDlg_Palette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->ChosenTemplate()->Name, "Beta");
+    const auto cell = [&] {
+        char text[64] = "";
+        palette->GetItemText(qenAttBomDlgC::kFirstValue, text, sizeof text);
+        return std::string(text);
+    };
+    palette->SetItemText(qenAttBomDlgC::kFirstValue, "typed before");
+    palette->ReadRows();
+    ASSERT_EQ(palette->ChosenTemplate()->Fields[0].text, "typed before");
+    gSelect->SelectEntity(tagged);
+    AttBomDlg_Refresh();
+    EXPECT_EQ(cell(), "P-7") << "the part's own attribute";
+    gSelect->DeselectAll(1);
+    gSelect->SelectEntity(plain);
+    AttBomDlg_Refresh();
+    EXPECT_EQ(cell(), "") << "a part without an attribute: the template, cleared";
+    EXPECT_EQ(palette->ChosenTemplate()->Fields[0].text, "");
+    EXPECT_TRUE(Shown(qenAttBomDlgC::kFirstValue + 1));
+    gSelect->DeselectAll(1);
+}
+
 // The reset undoes a collapse where the palette stands; it reads no stored place again.
 TEST_F(BomPaletteTest, ResettingThePlacementUndoesTheCollapseWhereThePaletteStands) {
     Template("parts.txt", "Parts");

@@ -165,6 +165,14 @@ void qenAttBomDlgC::ShowAttribute(AttributeClass* shown) {
     // Without templates the rows show nothing, whatever the selection carries.
     if (templates_.empty())
         shown = nullptr;
+    // Without an attribute the rows show the chosen template with its values cleared, not what
+    // was typed into it before the last action.
+    if (!shown && tmpl)
+        for (int32_t i = 0; i < kRows && i < tmpl->Count; ++i) {
+            BomField& f = tmpl->Fields[static_cast<size_t>(i)];
+            f.text.clear();
+            f.value = 0;
+        }
     // The measured and counted numbers of the document's bill of materials for this template.
     if (tmpl && gDocument) {
         const std::vector<EntData*> entities = BOM_CollectAttributedEntities(tmpl->Name.c_str(), false);

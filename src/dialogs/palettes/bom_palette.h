@@ -31,10 +31,10 @@ public:
 
     // The template chosen in the list; null while there is none.
     AttributeClass* ChosenTemplate();
-    // Shows the chosen template's fields with the values typed for them.
+    // Shows the chosen template's fields, their values cleared.
     void ShowTemplate();
     // Shows an entity's attribute (its measured numbers, counts and texts), or with none the
-    // chosen template.
+    // chosen template with its values cleared.
     void ShowAttribute(AttributeClass* shown);
     // Shows the first selected entity's first attribute, choosing its template, or the chosen
     // template when it carries none.

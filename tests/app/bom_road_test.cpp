@@ -19,6 +19,7 @@
 #include "drafting/bom_attribute.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
+#include "input/message_line.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
@@ -163,6 +164,7 @@ TEST_F(BomRoad, ThePaletteBuildsTheTableExportsItAndAppliesTheTemplate) {
             Note("block 2's edge", ScreenOf(Pt3D(4, 1.5, 1)));
             for (const char* text : {"Item", "Part Number", "Description", "Qty", "P-1", "P-2"})
                 ASSERT_NE(TextOf(text), nullptr) << text;
+            EXPECT_STREQ(MsgLine_GetPrompt(), "") << "the corner's prompt goes once it is picked";
             EXPECT_GT(TextOf("P-1")->Pts[0].y, TextOf("P-2")->Pts[0].y) << "row 1 on top";
             // Five headings and four cells a row: the empty material cells make no text.
             EXPECT_EQ(Texts().size(), 5u + 2 * 4);

@@ -290,6 +290,8 @@ void qenAttBomDlgC::PlaceTable() {
     MsgLine_Show(1, 0, IStringRef(kPickCorner).Text());
     InputEvent input(1, 1);
     input.Collect(1);
+    // The point is taken (or the placement given up): the prompt goes.
+    MsgLine_Show(1, 0, "");
     if (gBreakFlag || input.count < 1)
         return;
     const Pt3D anchor = input.RefPts(0);

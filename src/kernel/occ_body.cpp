@@ -11,6 +11,9 @@
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
 #include <TopTools_ListOfShape.hxx>
 
 namespace {
@@ -151,6 +154,29 @@ BodyData* NewBodyData(const TopoDS_Shape& shape) {
     BodyData* body = new (std::nothrow) BodyData();
     if (body)
         body->SetShape(shape);
+    return body;
+}
+
+BodyData* NewSheetBody(const std::vector<TopoDS_Face>& faces, const BodyData* wires) {
+    if (faces.empty())
+        return nullptr;
+    BRep_Builder builder;
+    TopoDS_Compound sheets;
+    builder.MakeCompound(sheets);
+    for (const TopoDS_Face& f : faces) {
+        TopoDS_Shell shell;
+        builder.MakeShell(shell);
+        builder.Add(shell, f);
+        builder.Add(sheets, shell);
+    }
+    TopoDS_Shape result = sheets;
+    if (faces.size() == 1)
+        result = TopoDS_Iterator(sheets).Value();
+    BodyData* body = NewBodyData(result);
+    if (body == nullptr)
+        return nullptr;
+    PropagateIds({wires}, nullptr, *body);
+    body->doubleSided = true;
     return body;
 }
 

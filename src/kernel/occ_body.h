@@ -2,6 +2,7 @@
 // operation's history. OCCT inside: include only from src/kernel/*.cpp.
 #pragma once
 
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <array>
@@ -105,6 +106,11 @@ private:
 
 // A new body record holding the shape (caller owns it). Null for a null shape.
 BodyData* NewBodyData(const TopoDS_Shape& shape);
+
+// A double-sided sheet body of faces made over a body of boundary wires, one shell a face (the
+// faces of separate boundaries share no edges): a lone face's shell, else a compound of the
+// shells; the wires' ids are carried onto it. Null for no faces or when memory runs out.
+BodyData* NewSheetBody(const std::vector<TopoDS_Face>& faces, const BodyData* wires);
 
 // Carries ids (and sub-shape colours) of the inputs onto the faces, edges and vertices of out:
 // a sub-shape that the history keeps, or modifies into one or more shapes of out, gives each of

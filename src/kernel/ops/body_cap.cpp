@@ -8,14 +8,10 @@
 #include <BRepFill_Filling.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepTools_WireExplorer.hxx>
-#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
-#include <TopoDS_Iterator.hxx>
-#include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
@@ -144,27 +140,17 @@ KernelResult KernelCapLoops(const BodyData* wires, const double magnitudes[2], B
             return KernelResult::Failure(KERR_MAKE_SHAPE, "the cap has no boundary");
         if (loops.size() > 2)
             return KernelResult::Failure(KERR_MAKE_SHAPE, "a cap closes one or two ends, not more");
-        BRep_Builder builder;
-        TopoDS_Compound sheets;
-        builder.MakeCompound(sheets);
+        std::vector<TopoDS_Face> caps;
         for (size_t i = 0; i < loops.size(); ++i) {
             TopoDS_Face face;
             const KernelResult r = CapOf(loops[i], magnitudes[i], &face);
             if (!r.ok())
                 return r;
-            TopoDS_Shell shell;
-            builder.MakeShell(shell);
-            builder.Add(shell, face);
-            builder.Add(sheets, shell);
+            caps.push_back(face);
         }
-        TopoDS_Shape result = sheets;
-        if (loops.size() == 1)
-            result = TopoDS_Iterator(sheets).Value();
-        BodyData* body = NewBodyData(result);
+        BodyData* body = NewSheetBody(caps, wires);
         if (body == nullptr)
             return KernelResult::Failure(KERR_OUT_OF_MEMORY);
-        PropagateIds({wires}, nullptr, *body);
-        body->doubleSided = true;
         *out = body;
         return KernelResult::Success();
     });

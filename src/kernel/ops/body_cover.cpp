@@ -17,7 +17,6 @@
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -175,23 +174,9 @@ KernelResult KernelCoverWires(const BodyData* wires, BodyData** out) {
         }
         if (made.empty())
             return KernelResult::Failure(KERR_MAKE_SHAPE, "no boundary to cover");
-        // One shell per face: the faces of separate boundaries share no edges.
-        TopoDS_Compound sheets;
-        builder.MakeCompound(sheets);
-        for (const TopoDS_Face& f : made) {
-            TopoDS_Shell shell;
-            builder.MakeShell(shell);
-            builder.Add(shell, f);
-            builder.Add(sheets, shell);
-        }
-        TopoDS_Shape result = sheets;
-        if (made.size() == 1)
-            result = TopoDS_Iterator(sheets).Value();
-        BodyData* body = NewBodyData(result);
+        BodyData* body = NewSheetBody(made, wires);
         if (body == nullptr)
             return KernelResult::Failure(KERR_OUT_OF_MEMORY);
-        PropagateIds({wires}, nullptr, *body);
-        body->doubleSided = true;
         *out = body;
         return KernelResult::Success();
     });

@@ -138,11 +138,12 @@ TEST_F(KernelTest, PreparedSilhouettesLeaveOutBodiesSharingFacesAndSingleBodies)
     EXPECT_EQ(KernelPreparedSilhouetteCount(), 0) << "no view, nothing made";
 }
 
-// Outlines made in the background from copies of the bodies are the ones each call makes; a
-// body whose shape changed meanwhile, or a call for another view, makes its own.
+// Outlines made in the background from copies of the bodies (copied several at a time) are the
+// ones each call makes, each body's its own; a null or repeated body in the list is taken once
+// or not at all; a body whose shape changed meanwhile, or a call for another view, makes its own.
 TEST_F(KernelTest, BackgroundSilhouettesAreTheOnesEachCallMakes) {
     std::vector<BodyPtr> owned;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 12; ++i) {
         owned.push_back(Cylinder(Pt3D(0, 3.0 * i, 0), Pt3D(0, 3.0 * i, 2), 0.5 + 0.1 * i));
         owned.push_back(Sphere(Pt3D(3, 3.0 * i, 1), 0.7));
     }
@@ -153,7 +154,10 @@ TEST_F(KernelTest, BackgroundSilhouettesAreTheOnesEachCallMakes) {
         bodies.push_back(b.get());
         direct.push_back(Take(b.get(), kEye, kTarget));
     }
-    KernelSilhouetteJob job(bodies, kEye, kTarget, 0);
+    std::vector<BodyData*> listed = bodies;
+    listed.insert(listed.begin() + 3, nullptr);
+    listed.insert(listed.begin() + 7, bodies[5]);
+    KernelSilhouetteJob job(listed, kEye, kTarget, 0);
     ASSERT_EQ(job.Count(), owned.size());
     // The body changed while the job runs: its new shape is not the one outlined.
     BodyPtr moved = Cylinder(Pt3D(9, 0, 0), Pt3D(9, 0, 2), 1);

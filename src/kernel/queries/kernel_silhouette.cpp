@@ -475,31 +475,43 @@ KernelSilhouetteJob::KernelSilhouetteJob(const std::vector<BodyData*>& bodies, c
     st.target = target;
     st.perspective = perspective;
     std::unordered_set<const BodyData*> seen;
+    std::vector<BodyData*> taken;
     if (KernelIsRunning() && ViewUsable(eye, target))
-        for (BodyData* body : bodies) {
-            if (body == nullptr || body->Shape().IsNull() || !seen.insert(body).second)
-                continue;
-            try {
-                OCC_CATCH_SIGNALS
-                // The topology is copied (the geometry shared, no triangles), so that a mesh
-                // made of the body's faces meanwhile never changes what the worker reads.
-                BRepBuilderAPI_Copy copier(body->Shape(), Standard_False, Standard_False);
-                if (!copier.IsDone())
-                    continue;
-                State::Entry e;
-                e.body = body;
-                e.shape = body->Shape();
-                e.copy = copier.Shape();
-                const ShapeIndexMap& faces = body->Faces();
-                for (int32_t i = 1; i <= faces.Extent(); ++i) {
-                    e.faces.faces.push_back(copier.ModifiedShape(faces(i)));
-                    e.faces.ids.push_back(body->IdOf(faces(i)));
-                }
-                st.entries.push_back(std::move(e));
-            } catch (...) {
-                // left out: the body's own call makes its outlines
+        for (BodyData* body : bodies)
+            if (body != nullptr && !body->Shape().IsNull() && seen.insert(body).second)
+                taken.push_back(body);
+    // The copies are made several at a time while this thread waits (an open's first frame
+    // copies thousands of bodies): each reads its own body only, and nothing else touches the
+    // bodies meanwhile. The entries keep the order of the bodies.
+    std::vector<State::Entry> made(taken.size());
+    std::vector<char> copied(taken.size(), 0);
+    KernelParallelFor(static_cast<int>(taken.size()), [&taken, &made, &copied](int i) {
+        BodyData* body = taken[static_cast<size_t>(i)];
+        try {
+            OCC_CATCH_SIGNALS
+            // The topology is copied (the geometry shared, no triangles), so that a mesh
+            // made of the body's faces meanwhile never changes what the worker reads.
+            BRepBuilderAPI_Copy copier(body->Shape(), Standard_False, Standard_False);
+            if (!copier.IsDone())
+                return;
+            State::Entry& e = made[static_cast<size_t>(i)];
+            e.body = body;
+            e.shape = body->Shape();
+            e.copy = copier.Shape();
+            const ShapeIndexMap& faces = body->Faces();
+            for (int32_t f = 1; f <= faces.Extent(); ++f) {
+                e.faces.faces.push_back(copier.ModifiedShape(faces(f)));
+                e.faces.ids.push_back(body->IdOf(faces(f)));
             }
+            copied[static_cast<size_t>(i)] = 1;
+        } catch (...) {
+            // left out: the body's own call makes its outlines
         }
+    });
+    st.entries.reserve(taken.size());
+    for (size_t i = 0; i < taken.size(); ++i)
+        if (copied[i])
+            st.entries.push_back(std::move(made[i]));
     State* raw = state_.get();
     st.worker = std::thread([raw]() {
         KernelParallelFor(static_cast<int>(raw->entries.size()), [raw](int i) {

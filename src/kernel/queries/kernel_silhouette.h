@@ -31,10 +31,10 @@ void KernelDropPreparedSilhouettes();
 // How many prepared outlines are waiting to be taken.
 int32_t KernelPreparedSilhouetteCount();
 
-// Outlines of bodies seen from one view made in the background: on the thread that makes the
-// job (the one that owns the bodies) each body's faces and ids are read and its topology copied;
-// a worker thread then outlines the copies, several at a time, while that thread goes on, and
-// never reads the bodies. Publish hands the outlines to the KernelBodySilhouettes calls that
+// Outlines of bodies seen from one view made in the background: while the thread that makes the
+// job (the one that owns the bodies) waits, each body's faces and ids are read and its topology
+// copied, several bodies at a time; a worker thread then outlines the copies, several at a time,
+// while that thread goes on, and never reads the bodies. Publish hands the outlines to the KernelBodySilhouettes calls that
 // follow, as KernelPrepareSilhouettes does: a body that no longer holds the shape outlined, or
 // a call for another view, makes its own.
 class KernelSilhouetteJob {

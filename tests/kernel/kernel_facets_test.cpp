@@ -5,7 +5,14 @@
 
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopLoc_Location.hxx>
 #include <gp_Trsf.hxx>
 #include <TopExp_Explorer.hxx>
@@ -594,9 +601,11 @@ TEST_F(KernelFacetsTest, APlateWithManyBoresIsTriangulatedWhole) {
 
 // A Boolean's result keeps the triangulation its faces had in the inputs where the Boolean
 // left them unchanged, and the display meshes only the new and changed faces: a plate with
-// bores, shown, gets one more bore. The unchanged faces hand over the plate's facets, and the
-// whole result hands over what meshing it whole gives. An input meshed with other values
-// carries nothing: the result is meshed whole.
+// bores, shown, gets one more bore, between the bores or cutting into one of them. The
+// unchanged faces hand over the plate's facets, the whole result hands over what meshing it
+// whole gives, and every edge has the same nodes on both of its faces (the new faces meet the
+// kept ones without a gap). An input meshed with other values carries nothing: the result is
+// meshed whole.
 TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
     auto same = [](const Face& a, const Face& b) {
         if (a.points.size() != b.points.size() || a.triangles != b.triangles)
@@ -616,12 +625,44 @@ TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
         }
         return n;
     };
+    // Every edge's nodes at the same points on each of its faces.
+    auto expectEdgesMeet = [](const BodyData& body) {
+        TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
+        TopExp::MapShapesAndAncestors(body.Shape(), TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
+        for (int32_t e = 1; e <= facesOfEdges.Extent(); ++e) {
+            const TopoDS_Edge& edge = TopoDS::Edge(facesOfEdges.FindKey(e));
+            std::vector<std::vector<gp_Pnt>> sides;
+            for (TopTools_ListIteratorOfListOfShape it(facesOfEdges(e)); it.More(); it.Next()) {
+                TopLoc_Location loc;
+                const Handle(Poly_Triangulation)& tri =
+                    BRep_Tool::Triangulation(TopoDS::Face(it.Value()), loc);
+                ASSERT_FALSE(tri.IsNull()) << "edge " << e;
+                const Handle(Poly_PolygonOnTriangulation)& polygon =
+                    BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+                ASSERT_FALSE(polygon.IsNull()) << "edge " << e;
+                sides.emplace_back();
+                for (int32_t i = 1; i <= polygon->NbNodes(); ++i)
+                    sides.back().push_back(tri->Node(polygon->Node(i)).Transformed(loc));
+            }
+            ASSERT_EQ(sides.size(), 2u) << "edge " << e;
+            ASSERT_EQ(sides[1].size(), sides[0].size()) << "edge " << e;
+            for (size_t i = 0; i < sides[0].size(); ++i)
+                EXPECT_LT(sides[1][i].Distance(sides[0][i]), 1e-9) << "edge " << e;
+        }
+    };
     struct Case {
         const char* name;
         double plateTolerance;  // 0: the plate shown with the values the result is shown with
         bool carried;
+        Pt3D at;      // the new bore's axis
+        bool cut;     // false: no new bore, one bore's mesh dropped instead (met by kept ones)
+        int changed;  // the result's faces without a mesh: the ones the new bore changed or made
+        int added;    // the faces the result has more than the plate
     };
-    const Case cases[] = {{"same values", 0.0, true}, {"finer values", 0.005, false}};
+    const Case cases[] = {{"same values", 0.0, true, Pt3D(2, 2, -1), true, 3, 1},
+                          {"same values, into a bore", 0.0, true, Pt3D(1.5, 1, -1), true, 5, 2},
+                          {"same values, one bore's mesh dropped", 0.0, true, Pt3D(), false, 1, 0},
+                          {"finer values", 0.005, false, Pt3D(2, 2, -1), true, 3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BodyPtr plate = Block(0, 0, 0, 8, 8, 1);
@@ -650,14 +691,25 @@ TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
         std::vector<TopoDS_Shape> before;
         for (int32_t f = 1; f <= next->Faces().Extent(); ++f)
             before.push_back(next->Faces()(f));
-        BodyPtr bore = Cylinder(Pt3D(2, 2, -1), Pt3D(2, 2, 2), 0.3);
-        ASSERT_TRUE(KernelSubtractAll(next.get(), {bore.get()}).ok());
-        // Every face but the two plane faces and the new bore is the plate's own.
-        ASSERT_EQ(next->Faces().Extent(), plate->Faces().Extent() + 1);
-        EXPECT_EQ(meshedFaces(*next), next->Faces().Extent() - 3);
+        if (c.cut) {
+            BodyPtr bore = Cylinder(c.at, Pt3D(c.at.x, c.at.y, 2), 0.3);
+            ASSERT_TRUE(KernelSubtractAll(next.get(), {bore.get()}).ok());
+        } else {
+            int32_t f = 1;
+            while (f <= next->Faces().Extent() &&
+                   BRepAdaptor_Surface(TopoDS::Face(next->Faces()(f))).GetType() != GeomAbs_Cylinder)
+                ++f;
+            ASSERT_LE(f, next->Faces().Extent());
+            BRepTools::Clean(next->Faces()(f));
+        }
+        // Every face but the two plane faces, the new bore and the bore it cuts into (in two) is
+        // the plate's own.
+        ASSERT_EQ(next->Faces().Extent(), plate->Faces().Extent() + c.added);
+        EXPECT_EQ(meshedFaces(*next), next->Faces().Extent() - c.changed);
 
         CollectSink incremental;
         ASSERT_TRUE(KernelFacetBody(next.get(), nullptr, 0, incremental).ok());
+        expectEdgesMeet(*next);
         BodyData* fresh = nullptr;
         ASSERT_TRUE(KernelCopyBody(next.get(), &fresh).ok());
         BodyPtr whole(fresh);
@@ -675,7 +727,7 @@ TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
                     ++unchanged;
                     asShown += same(incremental.faces[static_cast<size_t>(f - 1)], shown.faces[k]);
                 }
-        EXPECT_EQ(unchanged, next->Faces().Extent() - 3);
+        EXPECT_EQ(unchanged, next->Faces().Extent() - (c.cut ? c.changed : 0));
         // Meshed otherwise, only the faces whose facets no value changes (the plate's sides) are
         // handed over as they were shown.
         if (c.carried)

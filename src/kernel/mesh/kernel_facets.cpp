@@ -22,7 +22,10 @@
 #include <TopoDS_Compound.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Poly_TriangulationParameters.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -405,36 +408,61 @@ bool RunMesher(const TopoDS_Shape& shape, double deflection, double angle, bool 
 
 // Meshes a shape's faces that have no triangulation made with these values yet; the others
 // keep theirs, and the edges they share with faces meshed now keep their points. The faces
-// other than planes are meshed first (by the incremental mesher, on a compound of them alone),
+// other than planes are meshed first (by the incremental mesher, on a compound of them and
+// their meshed neighbours alone),
 // then the plane faces are ear-clipped over the points their edges carry (a plate with a
 // hundred bores costs the mesher most in its planes' model, checks and triangulation, all but
 // the cutting needless on a plane); what is left takes the mesher on the whole shape.
 bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool parallel) {
     DropOtherMeshes(shape, deflection, angle);
-    bool planeToMesh = false, otherToMesh = false;
-    BRep_Builder builder;
-    TopoDS_Compound others;
-    builder.MakeCompound(others);
+    bool planeToMesh = false;
+    std::vector<TopoDS_Face> otherFaces;  // the faces other than planes without a mesh
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         const TopoDS_Face& face = TopoDS::Face(ex.Current());
         TopLoc_Location loc;
-        const bool meshed = !BRep_Tool::Triangulation(face, loc).IsNull();
-        if (BRepAdaptor_Surface(face, Standard_False).GetType() == GeomAbs_Plane) {
-            planeToMesh = planeToMesh || !meshed;
-        } else {
-            otherToMesh = otherToMesh || !meshed;
-            builder.Add(others, face);
-        }
+        if (!BRep_Tool::Triangulation(face, loc).IsNull())
+            continue;
+        if (BRepAdaptor_Surface(face, Standard_False).GetType() == GeomAbs_Plane)
+            planeToMesh = true;
+        else
+            otherFaces.push_back(face);
     }
-    if (planeToMesh) {
-        if (otherToMesh && !RunMesher(others, deflection, angle, parallel))
-            return false;
-        KernelMeshPlaneFaces(shape, deflection, angle, parallel);
-        if (EveryFaceOfShapeMeshed(shape))
-            return true;
-    } else if (!otherToMesh) {
+    const bool otherToMesh = !otherFaces.empty();
+    // The mesher sees the faces it meshes and their meshed neighbours alone: a neighbour's
+    // mesh gives the edge they share its points (the mesher reuses the mesh it finds there),
+    // and the faces further off, meshed already, would only cost it their model and checks
+    // (a Boolean's result keeps most of its input's meshes: a plate with a hundred bores cut
+    // once more has one face to mesh but the checks of a hundred).
+    BRep_Builder builder;
+    TopoDS_Compound others;
+    builder.MakeCompound(others);
+    if (otherToMesh) {
+        TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
+        TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
+        TopTools_MapOfShape added;
+        for (const TopoDS_Face& face : otherFaces)
+            if (added.Add(face))
+                builder.Add(others, face);
+        for (const TopoDS_Face& face : otherFaces)
+            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+                const int32_t index = facesOfEdges.FindIndex(e.Current());
+                if (index == 0)
+                    continue;
+                for (const TopoDS_Shape& next : facesOfEdges(index)) {
+                    TopLoc_Location loc;
+                    if (!BRep_Tool::Triangulation(TopoDS::Face(next), loc).IsNull() &&
+                        added.Add(next))
+                        builder.Add(others, next);
+                }
+            }
+    }
+    if (!planeToMesh)
+        return !otherToMesh || RunMesher(others, deflection, angle, parallel);
+    if (otherToMesh && !RunMesher(others, deflection, angle, parallel))
+        return false;
+    KernelMeshPlaneFaces(shape, deflection, angle, parallel);
+    if (EveryFaceOfShapeMeshed(shape))
         return true;
-    }
     return RunMesher(shape, deflection, angle, parallel);
 }
 }  // namespace

@@ -82,6 +82,18 @@ double Region(const Points& p, const Loops& loops) {
     return outer - holes;
 }
 
+// Whether the point lies inside the loop (even-odd).
+bool InLoop(const Points& p, const std::vector<int32_t>& loop, const std::array<double, 2>& q) {
+    bool in = false;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const auto& a = p[loop[i]];
+        const auto& b = p[loop[j]];
+        if ((a[1] > q[1]) != (b[1] > q[1]) && q[0] < a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]))
+            in = !in;
+    }
+    return in;
+}
+
 }  // namespace
 
 TEST(KernelEarClip, CutsRegionsWithHolesIntoTrianglesCoveringThemExactly) {
@@ -119,6 +131,43 @@ TEST(KernelEarClip, CutsRegionsWithHolesIntoTrianglesCoveringThemExactly) {
         cases.push_back(c);
     }
     {
+        // A plate like a Boolean's result, with 150 bores of many sizes strewn over it: rays of
+        // several bores meet the same edge of a larger one, or pass bores joined before them.
+        Case c{"a plate with 150 bores of many sizes", {}, {}};
+        c.loops.push_back(Polygon(c.points, {{0, 0}, {20, 0}, {20, 12}, {0, 12}}));
+        std::vector<std::array<double, 3>> bores;
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+        };
+        while (bores.size() < 150) {
+            const double r = 0.05 + 0.55 * next() * next();
+            const double x = r + 0.05 + (20 - 2 * r - 0.1) * next(), y = r + 0.05 + (12 - 2 * r - 0.1) * next();
+            bool clear = true;
+            for (const auto& b : bores)
+                clear = clear && std::hypot(b[0] - x, b[1] - y) > b[2] + r + 0.05;
+            if (clear)
+                bores.push_back({x, y, r});
+        }
+        for (size_t i = 0; i < bores.size(); ++i)
+            c.loops.push_back(Circle(c.points, bores[i][0], bores[i][1], bores[i][2],
+                                     5 + static_cast<int>(bores[i][2] * 80), i % 2 == 0));
+        cases.push_back(c);
+    }
+    {
+        // Small bores left of a large one, their rays passing each other to meet the same edge
+        // of it, on either side of the first one's bridge.
+        Case c{"bores whose rays meet one edge", {}, {}};
+        c.loops.push_back(Polygon(c.points, {{0, 0}, {20, 0}, {20, 12}, {0, 12}}));
+        c.loops.push_back(Circle(c.points, 10, 6, 2, 47, true));
+        const Points small{{6.5, 6.0}, {6.0, 7.0}, {5.5, 5.0}, {5.0, 6.1}, {4.5, 7.2}, {4.0, 4.9},
+                           {3.5, 5.9}, {3.0, 7.3}, {2.5, 5.1}, {2.0, 6.12}, {1.5, 6.95}, {1.0, 4.8}};
+        for (const auto& p : small)
+            c.loops.push_back(Circle(c.points, p[0], p[1], 0.04, 8, false));
+        cases.push_back(c);
+    }
+    {
         // A hole beside a deep notch: the ray from the hole meets the notch's far side, whose
         // nearer corner hides behind the notch's tip.
         Case c{"a hole beside a notch", {}, {}};
@@ -134,12 +183,20 @@ TEST(KernelEarClip, CutsRegionsWithHolesIntoTrianglesCoveringThemExactly) {
         for (const auto& loop : c.loops)
             points += loop.size();
         EXPECT_EQ(triangles.size(), points + 2 * (c.loops.size() - 1) - 2);
+        // Triangles turning left whose areas add up to the region's might still overlap over
+        // a hole: none may lie inside one (the first loop is the outer one in every case).
         double covered = 0.0;
+        int overHoles = 0;
         for (const auto& t : triangles) {
             const double twice = Twice(c.points, t[0], t[1], t[2]);
             EXPECT_GE(twice, 0.0);
             covered += twice / 2;
+            const std::array<double, 2> centre{(c.points[t[0]][0] + c.points[t[1]][0] + c.points[t[2]][0]) / 3,
+                                               (c.points[t[0]][1] + c.points[t[1]][1] + c.points[t[2]][1]) / 3};
+            for (size_t h = 1; h < c.loops.size(); ++h)
+                overHoles += InLoop(c.points, c.loops[h], centre) ? 1 : 0;
         }
+        EXPECT_EQ(overHoles, 0);
         EXPECT_NEAR(covered, Region(c.points, c.loops), 1e-9);
     }
 }

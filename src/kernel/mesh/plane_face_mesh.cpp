@@ -93,11 +93,21 @@ public:
             pointsUsed += loops[i].size();
         }
         std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        int32_t ring = start;
+        // One grid serves the bridges and the ears: its cells hold every corner, its rows the
+        // ring's edges crossing them (the holes' once they join it).
+        BuildGrid(corners_.size() + 2 * holes.size());
+        rows_.assign(static_cast<size_t>(cellsY_), {});
+        {
+            int32_t c = start;
+            do {
+                AddEdge(c);
+                c = C(c).next;
+            } while (c != start);
+        }
         for (const auto& hole : holes)
-            if (!Bridge(hole.second, ring))
+            if (!Bridge(hole.second))
                 return false;
-        BuildGrid();
+        const int32_t ring = start;
         out.reserve(pointsUsed + 2 * holes.size());
         if (!Clip(ring, out))
             return false;
@@ -128,16 +138,30 @@ private:
         return first;
     }
 
+    // Files the edge from corner c to its next under the grid's rows its height spans.
+    void AddEdge(int32_t c) {
+        const double ya = Y(c), yb = Y(C(c).next);
+        for (int32_t y = CellY(std::min(ya, yb)), y1 = CellY(std::max(ya, yb)); y <= y1; ++y)
+            rows_[static_cast<size_t>(y)].push_back(c);
+    }
+
+    // Adds a corner made by a bridge to the grid's cell under it.
+    void AddCorner(int32_t c) {
+        grid_[static_cast<size_t>(CellY(Y(c)) * cellsX_ + CellX(X(c)))].push_back(c);
+    }
+
     // Joins the hole whose rightmost corner is m to the ring: a ray from m to the right meets
     // the ring's nearest edge; its end farther right is the bridge's other end unless a
     // corner of the ring lies in the triangle between them, in which case the one seen at
-    // the least angle from the ray (and facing m) is.
-    bool Bridge(int32_t m, int32_t ring) {
+    // the least angle from the ray (and facing m) is. The holes come by their rightmost x,
+    // largest first, so no hole yet to join has a point right of m: the edges the ray may meet
+    // are those of the grid's row under m, the corners in the triangle those in the cells
+    // under it.
+    bool Bridge(int32_t m) {
         const Point pm = At(m);
         int32_t hit = -1;
         double hitX = HUGE_VAL;
-        int32_t c = ring;
-        do {
+        for (int32_t c : rows_[static_cast<size_t>(CellY(pm[1]))]) {
             const int32_t n = C(c).next;
             const Point& a = At(c);
             const Point& b = At(n);
@@ -151,36 +175,53 @@ private:
                     hit = a[0] > b[0] ? c : n;
                 }
             }
-            c = n;
-        } while (c != ring);
+        }
         if (hit < 0)
             return false;
         const Point ph = At(hit);
         const Point pi{hitX, pm[1]};
         int32_t best = hit;
         double bestTan = HUGE_VAL;
-        c = hit;
-        do {
-            const Point& q = At(c);
-            if (q[0] > pm[0] && q[0] <= ph[0] && InTriangleEither(pm, pi, ph, q)) {
-                const double tan = std::abs(pm[1] - q[1]) / (q[0] - pm[0]);
-                if (LocallyInside(c, pm) && (tan < bestTan || (tan == bestTan && q[0] < At(best)[0]))) {
-                    best = c;
-                    bestTan = tan;
+        const int32_t x0 = CellX(pm[0]), x1 = CellX(ph[0]);
+        const int32_t y0 = CellY(std::min(pm[1], ph[1])), y1 = CellY(std::max(pm[1], ph[1]));
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x)
+                for (int32_t c : grid_[static_cast<size_t>(y * cellsX_ + x)]) {
+                    const Point& q = At(c);
+                    if (q[0] > pm[0] && q[0] <= ph[0] && InTriangleEither(pm, pi, ph, q)) {
+                        const double tan = std::abs(pm[1] - q[1]) / (q[0] - pm[0]);
+                        if (LocallyInside(c, pm) && (tan < bestTan || (tan == bestTan && q[0] < At(best)[0]))) {
+                            best = c;
+                            bestTan = tan;
+                        }
+                    }
                 }
-            }
-            c = C(c).next;
-        } while (c != hit);
         // Split: ... best -> m -> (around the hole) -> m' -> best' -> best's next ...
+        const int32_t bestNext = C(best).next;
         const int32_t m2 = static_cast<int32_t>(corners_.size());
         corners_.push_back(Corner{C(m).point, C(m).prev, -1});
         const int32_t b2 = static_cast<int32_t>(corners_.size());
-        corners_.push_back(Corner{C(best).point, m2, C(best).next});
+        corners_.push_back(Corner{C(best).point, m2, bestNext});
         C(m2).next = b2;
         C(C(m).prev).next = m2;
-        C(C(best).next).prev = b2;
+        C(bestNext).prev = b2;
         C(best).next = m;
         C(m).prev = best;
+        AddCorner(m2);
+        AddCorner(b2);
+        // The edge best -> best's next is now b2's; best's own is the bridge, and so is m2's
+        // back; the hole's edges, m's to the one ending at m2, join the ring.
+        {
+            const double ya = At(b2)[1], yb = At(bestNext)[1];
+            for (int32_t y = CellY(std::min(ya, yb)), y1e = CellY(std::max(ya, yb)); y <= y1e; ++y)
+                for (int32_t& e : rows_[static_cast<size_t>(y)])
+                    if (e == best)
+                        e = b2;
+        }
+        AddEdge(best);
+        AddEdge(m2);
+        for (int32_t c = m; c != m2; c = C(c).next)
+            AddEdge(c);
         return true;
     }
 
@@ -201,7 +242,7 @@ private:
         return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= 0.0;
     }
 
-    void BuildGrid() {
+    void BuildGrid(size_t expected) {
         lowX_ = lowY_ = HUGE_VAL;
         double highX = -HUGE_VAL, highY = -HUGE_VAL;
         for (const Corner& c : corners_) {
@@ -212,7 +253,7 @@ private:
             highY = std::max(highY, p[1]);
         }
         const double w = std::max(highX - lowX_, 1e-300), h = std::max(highY - lowY_, 1e-300);
-        const double side = std::sqrt(w * h / static_cast<double>(std::max<size_t>(corners_.size(), 1)));
+        const double side = std::sqrt(w * h / static_cast<double>(std::max<size_t>(expected, 1)));
         cellsX_ = std::clamp(static_cast<int32_t>(w / std::max(side, 1e-300)) + 1, 1, 1024);
         cellsY_ = std::clamp(static_cast<int32_t>(h / std::max(side, 1e-300)) + 1, 1, 1024);
         cellW_ = w / cellsX_;
@@ -299,6 +340,7 @@ private:
     const std::vector<Point>& points_;
     std::vector<Corner> corners_;
     std::vector<std::vector<int32_t>> grid_;
+    std::vector<std::vector<int32_t>> rows_;  // per row of the grid, the corners whose edges cross it
     double lowX_ = 0.0, lowY_ = 0.0, cellW_ = 1.0, cellH_ = 1.0;
     int32_t cellsX_ = 1, cellsY_ = 1;
 };

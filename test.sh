@@ -143,7 +143,8 @@ run_whole_suites() {
     local -a suites=() failing=() still=()
     mapfile -t suites < <(find "$BUILD_DIR" -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort)
     # Each suite's binary and the file its log goes to; prints the suite and its exit code.
-    local run='"$1" --gtest_brief=1 >"$2/$(basename "$1").log" 2>&1; echo "$(basename "$1") $?"'
+    # A suite that hangs is stopped after twenty minutes (the longest whole suite takes about two).
+    local run='timeout 1200 "$1" --gtest_brief=1 >"$2/$(basename "$1").log" 2>&1; echo "$(basename "$1") $?"'
     printf '%s\n' "${suites[@]}" | xargs -P "$JOBS" -I{} sh -c "$run" _ {} "$logs" >"$logs/codes.txt"
     while read -r suite rc; do
         ((rc == 0)) || failing+=("$suite")
@@ -151,7 +152,7 @@ run_whole_suites() {
     for suite in "${failing[@]}"; do
         echo "== $name: $suite failed; its failures, then running it once more =="
         grep -E '^\[  FAILED  \]' "$logs/$suite.log" | head -20 || tail -20 "$logs/$suite.log"
-        if "$BUILD_DIR/$suite" --gtest_brief=1 >"$logs/$suite-rerun.log" 2>&1; then
+        if timeout 1200 "$BUILD_DIR/$suite" --gtest_brief=1 >"$logs/$suite-rerun.log" 2>&1; then
             FLAKY+=("$suite (whole)")
         else
             grep -E '^\[  FAILED  \]' "$logs/$suite-rerun.log" | head -20 || tail -20 "$logs/$suite-rerun.log"

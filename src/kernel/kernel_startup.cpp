@@ -7,6 +7,7 @@
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <OSD_Parallel.hxx>
 #include <Standard_Version.hxx>
 #include <TCollection_AsciiString.hxx>
 
@@ -195,6 +196,8 @@ double KernelOptions_FuzzyValue() {
 void KernelOptions_Reset() {
     gOptions = KernelOptionValues();
 }
+
+void Kernel_InForkedChild() { OSD_Parallel::SetUseOcctThreads(Standard_True); }
 
 void Kernel_GetVersion(int* major, int* minor, int* point) {
     if (major)

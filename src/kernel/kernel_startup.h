@@ -43,3 +43,8 @@ inline constexpr double kKernelRestingResAbs = 1e-6;
 // The version of the kernel the program is linked with (major, minor and maintenance numbers);
 // each out optional.
 void Kernel_GetVersion(int* major, int* minor, int* point);
+
+// In the child of a fork (without exec): the kernel's parallel work runs on Open CASCADE's own
+// threads, started afresh in this process, since the parent's TBB workers are not in it and a
+// parallel loop would wait for them for ever.
+void Kernel_InForkedChild();

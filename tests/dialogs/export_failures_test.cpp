@@ -31,6 +31,7 @@
 #include "files/doc_save.h"
 #include "files/stl_files.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
 #include "platform/w32/user.h"
 #include "solids/solid_class.h"
@@ -102,6 +103,7 @@ std::string ExportUnderLimit(qenImportExportDlgC& dlg, const std::string& folder
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
+        Kernel_InForkedChild();
         std::string report;
         bool ready = true;
         if (limitBytes == 0) {

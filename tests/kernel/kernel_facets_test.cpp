@@ -662,7 +662,7 @@ TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
     const Case cases[] = {{"same values", 0.0, true, Pt3D(2, 2, -1), true, 3, 1},
                           {"same values, into a bore", 0.0, true, Pt3D(1.5, 1, -1), true, 5, 2},
                           {"same values, one bore's mesh dropped", 0.0, true, Pt3D(), false, 1, 0},
-                          {"finer values", 0.005, false, Pt3D(2, 2, -1), true, 3, 1}};
+                          {"finer values", 0.0005, false, Pt3D(2, 2, -1), true, 3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BodyPtr plate = Block(0, 0, 0, 8, 8, 1);

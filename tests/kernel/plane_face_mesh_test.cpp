@@ -1,6 +1,7 @@
 // The ear clipping of plane faces: loops cut into triangles that cover the region exactly, loops
 // it must refuse, and plane faces meshed over their neighbours' edge points without a gap, the
-// mesher taking the faces whose edges no meshed face carries.
+// mesher taking the faces whose edges no meshed face carries. Bands (the walls of bores and
+// bosses) cut into strips between their circles, meeting their neighbours the same way.
 #include "kernel/kernel_test_support.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -21,12 +22,15 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
+#include <Geom2d_Curve.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "kernel/mesh/band_face_mesh.h"
 #include "kernel/mesh/kernel_facets.h"
 #include "kernel/mesh/plane_face_mesh.h"
 #include "kernel/occ_body.h"
@@ -257,8 +261,50 @@ void ExpectWatertight(const TopoDS_Shape& shape) {
         ASSERT_FALSE(tri.IsNull());
         ASSERT_GT(tri->NbTriangles(), 0);
         BRepAdaptor_Surface surface(face);
-        if (surface.GetType() != GeomAbs_Plane)
+        // Each use of an edge has its nodes where its pcurve puts them (a seam's two uses at the
+        // two ends of the turn).
+        if (tri->HasUVNodes())
+            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+                const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+                const Handle(Poly_PolygonOnTriangulation)& polygon = BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+                // A seam's use finds the nodes under its other pcurve (on the face taken forward),
+                // as the mesher files them.
+                int32_t uses = 0;
+                for (TopExp_Explorer again(face, TopAbs_EDGE); again.More(); again.Next())
+                    uses += again.Current().IsSame(edge) ? 1 : 0;
+                const bool seam = uses == 2 && BRep_Tool::IsClosed(edge, face);
+                const TopoDS_Edge along = seam ? TopoDS::Edge(edge.Reversed()) : edge;
+                double first = 0.0, last = 0.0;
+                const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(
+                    along, seam ? TopoDS::Face(face.Oriented(TopAbs_FORWARD)) : face, first, last);
+                if (polygon.IsNull() || !polygon->HasParameters() || pcurve.IsNull())
+                    continue;
+                // Other edges may lie a turn off (the mesher's nodes of half a cylinder do).
+                const double period = !seam && surface.IsUPeriodic() ? surface.UPeriod() : 0.0;
+                for (int32_t i = 1; i <= polygon->NbNodes(); ++i) {
+                    const gp_Pnt2d node = tri->UVNode(polygon->Node(i));
+                    const gp_Pnt2d on = pcurve->Value(polygon->Parameter(i));
+                    double du = node.X() - on.X();
+                    if (period > 0.0)
+                        du -= period * std::round(du / period);
+                    EXPECT_LT(std::hypot(du, node.Y() - on.Y()), 1e-6);
+                }
+            }
+        if (surface.GetType() != GeomAbs_Plane) {
+            // No triangle turns against the surface's outside at its middle.
+            for (int32_t t = 1; tri->HasUVNodes() && t <= tri->NbTriangles(); ++t) {
+                int32_t a, b, c;
+                tri->Triangle(t).Get(a, b, c);
+                const gp_Pnt2d m((tri->UVNode(a).XY() + tri->UVNode(b).XY() + tri->UVNode(c).XY()) / 3.0);
+                gp_Pnt p;
+                gp_Vec du, dv;
+                surface.D1(m.X(), m.Y(), p, du, dv);
+                const gp_Pnt pa = tri->Node(a).Transformed(loc);
+                const gp_Vec n = gp_Vec(pa, tri->Node(b).Transformed(loc)).Crossed(gp_Vec(pa, tri->Node(c).Transformed(loc)));
+                EXPECT_GE(n.Dot(du.Crossed(dv)), -1e-12) << "triangle " << t;
+            }
             continue;
+        }
         gp_Dir normal = surface.Plane().Axis().Direction();
         if (face.Orientation() == TopAbs_REVERSED)
             normal.Reverse();
@@ -354,4 +400,133 @@ TEST_F(PlaneFaceMeshTest, PlanesSharingACurvedEdgeAreLeftToTheMesher) {
     ASSERT_EQ(KernelMeshPlaneFaces(body->Shape(), 0.01, 0.5, false), 0);
     ASSERT_TRUE(KernelEnsureMesh(body.get(), nullptr, 0).ok());
     ExpectWatertight(body->Shape());
+}
+
+namespace {
+
+// The faces of a cylinder or a cone that are strips: as many triangles as nodes less two.
+int32_t Strips(const TopoDS_Shape& shape) {
+    int32_t strips = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+        if (KernelLooksLikeBand(face) && !tri.IsNull() && tri->NbTriangles() == tri->NbNodes() - 2)
+            ++strips;
+    }
+    return strips;
+}
+
+double MeshArea(const TopoDS_Face& face) {
+    TopLoc_Location loc;
+    const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+    double area = 0.0;
+    for (int32_t t = 1; !tri.IsNull() && t <= tri->NbTriangles(); ++t) {
+        int32_t a, b, c;
+        tri->Triangle(t).Get(a, b, c);
+        area += gp_Vec(tri->Node(a), tri->Node(b)).Crossed(gp_Vec(tri->Node(a), tri->Node(c))).Magnitude() / 2;
+    }
+    return area;
+}
+
+}  // namespace
+
+// Bodies meshed whole: the walls of their bores, bosses and frustums become strips, joined to
+// the planes beside them without a gap; two bands sharing a circle take the same points on it.
+TEST_F(PlaneFaceMeshTest, BandsAreStripsBetweenTheirCircles) {
+    struct Case {
+        const char* name;
+        BodyPtr body;
+        int32_t strips;
+    };
+    std::vector<Case> cases;
+    {
+        BodyPtr plate = Block(0, 0, 0, 8, 6, 1);
+        std::vector<BodyPtr> tools;
+        std::vector<const BodyData*> cut;
+        for (int i = 0; i < 3; ++i) {
+            tools.push_back(Cylinder(Pt3D(1.5 + 2.5 * i, 2, -1), Pt3D(1.5 + 2.5 * i, 2, 2), 0.4 + 0.2 * i));
+            cut.push_back(tools.back().get());
+        }
+        ASSERT_TRUE(KernelSubtractAll(plate.get(), cut).ok());
+        BodyPtr boss = Cylinder(Pt3D(4, 4.5, 1), Pt3D(4, 4.5, 3), 0.8);
+        cases.push_back({"plate with bores and a boss", Boolean(KernelBooleanOp::Unite, plate, boss), 4});
+    }
+    {
+        BodyData* frustum = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1.0, 0.4, &frustum).ok());
+        cases.push_back({"frustum", BodyPtr(frustum), 1});
+    }
+    cases.push_back({"stacked cylinders", Boolean(KernelBooleanOp::Unite, Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1.0),
+                                                   Cylinder(Pt3D(0, 0, 1), Pt3D(0, 0, 3), 1.0)),
+                     2});
+    // Fine enough for the planes' and the bands' areas to come within a per cent of the faces'.
+    FacetParams fine;
+    fine.normalTolerance = 5.0;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.body);
+        ASSERT_TRUE(KernelEnsureMesh(c.body.get(), &fine, 0).ok());
+        ExpectWatertight(c.body->Shape());
+        EXPECT_EQ(Strips(c.body->Shape()), c.strips);
+        for (TopExp_Explorer ex(c.body->Shape(), TopAbs_FACE); ex.More(); ex.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(ex.Current());
+            if (!KernelLooksLikeBand(face))
+                continue;
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(face, props);
+            EXPECT_NEAR(MeshArea(face), props.Mass(), props.Mass() * 0.01);
+        }
+    }
+}
+
+// Faces that are no bands stay on the list for the mesher: a cone's face ending in its apex,
+// half a cylinder, a cylinder's face cut slant (its rim an ellipse); a cylinder cut flat is
+// still one.
+TEST_F(PlaneFaceMeshTest, FacesThatAreNoBandsAreLeftToTheMesher) {
+    struct Case {
+        const char* name;
+        BodyPtr body;
+        int32_t bands;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"cylinder cut flat",
+                     Boolean(KernelBooleanOp::Subtract, Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 4), 1.0), Block(-3, -3, 2, 3, 3, 8)),
+                     1});
+    {
+        BodyData* cone = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1.0, 0.0, &cone).ok());
+        cases.push_back({"cone to its apex", BodyPtr(cone), 0});
+    }
+    cases.push_back({"half a cylinder",
+                     Boolean(KernelBooleanOp::Subtract, Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1.0), Block(-2, 0, -1, 2, 2, 3)),
+                     0});
+    {
+        BodyPtr block = Block(-3, -3, 0, 3, 3, 6);
+        gp_Trsf tilt;
+        tilt.SetRotation(gp_Ax1(gp_Pnt(0, 0, 3), gp_Dir(1, 0, 0)), 0.4);
+        BodyPtr tilted(NewBodyData(block->Shape().Moved(TopLoc_Location(tilt))));
+        cases.push_back({"cylinder cut slant",
+                         Boolean(KernelBooleanOp::Subtract, Cylinder(Pt3D(0, 0, -2), Pt3D(0, 0, 2.5), 1.0), tilted), 0});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.body);
+        std::vector<TopoDS_Face> round;
+        for (TopExp_Explorer ex(c.body->Shape(), TopAbs_FACE); ex.More(); ex.Next())
+            if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() != GeomAbs_Plane)
+                round.push_back(TopoDS::Face(ex.Current()));
+        ASSERT_FALSE(round.empty());
+        TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
+        TopExp::MapShapesAndAncestors(c.body->Shape(), TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
+        const size_t before = round.size();
+        EXPECT_EQ(KernelMeshBandFaces(round, facesOfEdges, 0.01, 0.3), c.bands);
+        EXPECT_EQ(round.size(), before - static_cast<size_t>(c.bands));
+        // What the bands left, the body's meshing meshes, without a gap.
+        KernelDeleteFacets(c.body.get());
+        FacetParams fine;
+        fine.normalTolerance = 5.0;
+        ASSERT_TRUE(KernelEnsureMesh(c.body.get(), &fine, 0).ok());
+        ExpectWatertight(c.body->Shape());
+    }
 }

@@ -45,6 +45,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/parallel_for.h"
+#include "kernel/mesh/band_face_mesh.h"
 #include "kernel/mesh/plane_face_mesh.h"
 #include "kernel/mesh/surface_node_normal.h"
 #include "kernel/occ_geom.h"
@@ -406,17 +407,47 @@ bool RunMesher(const TopoDS_Shape& shape, double deflection, double angle, bool 
     return true;
 }
 
+// The faces with the meshed faces next to them: the mesher sees those alone. A neighbour's mesh
+// gives the edge they share its points (the mesher reuses the mesh it finds there), and the
+// faces further off, meshed already, would only cost it their model and checks (a Boolean's
+// result keeps most of its input's meshes: a plate with a hundred bores cut once more has one
+// face to mesh but the checks of a hundred).
+TopoDS_Compound WithMeshedNeighbours(const std::vector<TopoDS_Face>& faces,
+                                     const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges) {
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    TopTools_MapOfShape added;
+    for (const TopoDS_Face& face : faces)
+        if (added.Add(face))
+            builder.Add(compound, face);
+    for (const TopoDS_Face& face : faces)
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            const int32_t index = facesOfEdges.FindIndex(e.Current());
+            if (index == 0)
+                continue;
+            for (const TopoDS_Shape& next : facesOfEdges(index)) {
+                TopLoc_Location loc;
+                if (!BRep_Tool::Triangulation(TopoDS::Face(next), loc).IsNull() && added.Add(next))
+                    builder.Add(compound, next);
+            }
+        }
+    return compound;
+}
+
 // Meshes a shape's faces that have no triangulation made with these values yet; the others
 // keep theirs, and the edges they share with faces meshed now keep their points. The faces
-// other than planes are meshed first (by the incremental mesher, on a compound of them and
-// their meshed neighbours alone),
-// then the plane faces are ear-clipped over the points their edges carry (a plate with a
-// hundred bores costs the mesher most in its planes' model, checks and triangulation, all but
-// the cutting needless on a plane); what is left takes the mesher on the whole shape.
+// other than planes and bands are meshed first (by the incremental mesher, with their meshed
+// neighbours alone), then the bands are cut into strips and the plane faces ear-clipped over
+// the points their edges carry (a plate with a hundred bores costs the mesher most in its
+// planes' and bores' model, checks and triangulation, all needless on a plane or a bore's
+// wall); what is left takes the mesher on the whole shape. The bands come after the mesher so
+// that a circle one shares with a face the mesher meshes gets the mesher's points.
 bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool parallel) {
     DropOtherMeshes(shape, deflection, angle);
     bool planeToMesh = false;
-    std::vector<TopoDS_Face> otherFaces;  // the faces other than planes without a mesh
+    std::vector<TopoDS_Face> otherFaces;  // the faces other than planes and bands without a mesh
+    std::vector<TopoDS_Face> bands;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         const TopoDS_Face& face = TopoDS::Face(ex.Current());
         TopLoc_Location loc;
@@ -424,43 +455,24 @@ bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool 
             continue;
         if (BRepAdaptor_Surface(face, Standard_False).GetType() == GeomAbs_Plane)
             planeToMesh = true;
+        else if (KernelLooksLikeBand(face))
+            bands.push_back(face);
         else
             otherFaces.push_back(face);
     }
-    const bool otherToMesh = !otherFaces.empty();
-    // The mesher sees the faces it meshes and their meshed neighbours alone: a neighbour's
-    // mesh gives the edge they share its points (the mesher reuses the mesh it finds there),
-    // and the faces further off, meshed already, would only cost it their model and checks
-    // (a Boolean's result keeps most of its input's meshes: a plate with a hundred bores cut
-    // once more has one face to mesh but the checks of a hundred).
-    BRep_Builder builder;
-    TopoDS_Compound others;
-    builder.MakeCompound(others);
-    if (otherToMesh) {
-        TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
-        TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
-        TopTools_MapOfShape added;
-        for (const TopoDS_Face& face : otherFaces)
-            if (added.Add(face))
-                builder.Add(others, face);
-        for (const TopoDS_Face& face : otherFaces)
-            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-                const int32_t index = facesOfEdges.FindIndex(e.Current());
-                if (index == 0)
-                    continue;
-                for (const TopoDS_Shape& next : facesOfEdges(index)) {
-                    TopLoc_Location loc;
-                    if (!BRep_Tool::Triangulation(TopoDS::Face(next), loc).IsNull() &&
-                        added.Add(next))
-                        builder.Add(others, next);
-                }
-            }
-    }
-    if (!planeToMesh)
-        return !otherToMesh || RunMesher(others, deflection, angle, parallel);
-    if (otherToMesh && !RunMesher(others, deflection, angle, parallel))
+    if (!planeToMesh && otherFaces.empty() && bands.empty())
+        return true;
+    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
+    if (!otherFaces.empty() && !RunMesher(WithMeshedNeighbours(otherFaces, facesOfEdges), deflection, angle, parallel))
         return false;
-    KernelMeshPlaneFaces(shape, deflection, angle, parallel);
+    if (!bands.empty()) {
+        KernelMeshBandFaces(bands, facesOfEdges, deflection, angle);
+        if (!bands.empty() && !RunMesher(WithMeshedNeighbours(bands, facesOfEdges), deflection, angle, parallel))
+            return false;
+    }
+    if (planeToMesh)
+        KernelMeshPlaneFaces(shape, facesOfEdges, deflection, angle, parallel);
     if (EveryFaceOfShapeMeshed(shape))
         return true;
     return RunMesher(shape, deflection, angle, parallel);

@@ -387,10 +387,9 @@ struct PlaneFaceMesh {
     std::vector<EdgeNodes> edges;
 };
 
-// The points the edge carries on a meshed face other than the one given (world space, in the
-// edge's own direction, with their curve parameters); a straight edge no meshed face carries
-// is its two ends, as the mesher makes it. False when neither.
-bool EdgePoints(const TopoDS_Edge& edge, const TopoDS_Face& face,
+}  // namespace
+
+bool KernelMeshedEdgePoints(const TopoDS_Edge& edge, const TopoDS_Face& face,
                 const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
                 std::vector<gp_Pnt>& points, std::vector<double>& parameters) {
     points.clear();
@@ -427,6 +426,8 @@ bool EdgePoints(const TopoDS_Edge& edge, const TopoDS_Face& face,
     return true;
 }
 
+namespace {
+
 // The face's mesh over its edges' points; false when the face is not a plane, an edge has no
 // points to take, or the loops cannot be cut.
 bool MakePlaneFaceMesh(const TopoDS_Face& face,
@@ -459,7 +460,7 @@ bool MakePlaneFaceMesh(const TopoDS_Face& face,
             const TopAbs_Orientation orientation = edge.Orientation();
             if (BRep_Tool::Degenerated(edge) || !seen.Add(edge) ||
                 (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED) ||
-                !EdgePoints(edge, face, facesOfEdges, points, parameters))
+                !KernelMeshedEdgePoints(edge, face, facesOfEdges, points, parameters))
                 return false;
             PlaneFaceMesh::EdgeNodes nodes{edge, {}, parameters};
             const size_t count = points.size();
@@ -545,6 +546,14 @@ void CommitPlaneFaceMesh(const PlaneFaceMesh& mesh, double deflection, double an
 
 int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape, double deflection, double angle,
                              bool parallel) {
+    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
+    return KernelMeshPlaneFaces(shape, facesOfEdges, deflection, angle, parallel);
+}
+
+int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape,
+                             const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
+                             double deflection, double angle, bool parallel) {
     std::vector<TopoDS_Face> planes;
     TopTools_MapOfShape listed;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
@@ -559,8 +568,6 @@ int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape, double deflection, doubl
     }
     if (planes.empty())
         return 0;
-    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdges;
-    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdges);
     // The meshes are made side by side (they only read the shape), then given to it in turn.
     std::vector<PlaneFaceMesh> meshes(planes.size());
     std::vector<char> made(planes.size(), 0);

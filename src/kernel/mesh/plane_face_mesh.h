@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <gp_Pnt.hxx>
+
+class TopoDS_Edge;
+class TopoDS_Face;
 class TopoDS_Shape;
 
 // Cuts the region bounded by the loops into triangles over the loops' points, each wound
@@ -27,3 +32,15 @@ bool KernelEarClip(const std::vector<std::array<double, 2>>& points,
 // loops cannot be cut, is left without one for the mesher. Answers how many were meshed.
 int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape, double deflection, double angle,
                              bool parallel);
+// The same, with the map of the shape's edges to their faces made already.
+int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape,
+                             const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
+                             double deflection, double angle, bool parallel);
+
+// The points the edge carries on a meshed face other than the one given (world space, in the
+// edge's own direction, with their curve parameters); a straight edge no meshed face carries
+// is its two ends, as the mesher makes it. False when neither. facesOfEdges maps the shape's
+// edges to their faces.
+bool KernelMeshedEdgePoints(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                            const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
+                            std::vector<gp_Pnt>& points, std::vector<double>& parameters);

@@ -3,6 +3,8 @@
 
 #include "base/memory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -121,6 +123,35 @@ int16_t qenList::Append(const void* item, int32_t* outIndex) {
     if (outIndex)
         *outIndex = count - 1;
     return SetAt(count - 1, item);
+}
+
+int16_t qenList::AppendMany(const void* first, int32_t n) {
+    if (isPointerList || n < 0 || (n > 0 && first == nullptr))
+        return 0;
+    if (n == 0)
+        return 1;
+    const int64_t room = items ? freeSlots : 0;
+    if (room < n) {
+        // Grown as far as the appends one by one would grow it, and at least far enough.
+        int64_t extra = items ? (growBy >= 0 ? int64_t(growBy) : int64_t(count) * -int64_t(growBy))
+                              : (freeSlots > 0 ? freeSlots : kDefaultGrow);
+        extra = std::max<int64_t>(extra, int64_t(n) - room);
+        size_t bytes;
+        if (!StorageBytes(int64_t(count) + room + extra, itemSize, bytes) ||
+            int64_t(count) + room + extra > INT32_MAX)
+            return 0;
+        void* grown = items ? MemRealloc(items, bytes) : MemAlloc(bytes);
+        if (!grown)
+            return 0;
+        if (!items)
+            std::memset(grown, 0, bytes);
+        items = grown;
+        freeSlots = static_cast<int32_t>(room + extra);
+    }
+    std::memcpy(Slot(count), first, static_cast<size_t>(n) * static_cast<size_t>(itemSize));
+    count += n;
+    freeSlots -= n;
+    return 1;
 }
 
 int16_t qenList::SetAt(int32_t index, const void* item) {

@@ -35,6 +35,10 @@ public:
     // at item (null stores zeroes). Returns 0, leaving the list unchanged, when the storage
     // cannot be allocated or grown. The index of the new item goes to outIndex when given.
     int16_t Append(const void* item, int32_t* outIndex = nullptr);
+    // Appends n items of an item list at once, copied from first (n * itemSize bytes), growing
+    // the storage once. Returns 0, leaving the list unchanged, for a pointer list, a negative n
+    // or when the storage cannot be allocated or grown.
+    int16_t AppendMany(const void* first, int32_t n);
     // Replaces item index as Append stores it; 0 for a bad index.
     int16_t SetAt(int32_t index, const void* item);
     // Removes item index, moving the later ones down; 0 for a bad index.

@@ -208,6 +208,21 @@ bool FaceRecord::AppendFacet(const FacetRec& facet) {
     return WidenFacets() && facets->Append(&facet) != 0;
 }
 
+bool FaceRecord::AppendFacets(const FacetRec* first, int32_t n) {
+    if (!facets || n < 0 || (n > 0 && first == nullptr))
+        return false;
+    bool narrow = !FacetsAreWide();
+    for (int32_t i = 0; i < n && narrow; ++i)
+        narrow = FitsNarrow(first[i]);
+    if (narrow) {
+        std::vector<NarrowFacet> packed(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            packed[static_cast<size_t>(i)] = Narrow(first[i]);
+        return facets->AppendMany(packed.data(), n) != 0;
+    }
+    return WidenFacets() && facets->AppendMany(first, n) != 0;
+}
+
 bool FaceRecord::SetFacet(int32_t i, const FacetRec& facet) {
     if (!facets || i < 0 || i >= facets->GetCount())
         return false;

@@ -129,6 +129,9 @@ public:
     // Appends a triangle; the list widens first when an index does not fit 16 bits. False
     // without a facet list or when memory runs out (the list then stays as it was).
     bool AppendFacet(const FacetRec& facet);
+    // Appends n triangles at once, widening as AppendFacet does; false as AppendFacet (the
+    // list then holds none of them).
+    bool AppendFacets(const FacetRec* first, int32_t n);
     // Replaces facet i, widening as AppendFacet does; false for a bad index or no memory.
     bool SetFacet(int32_t i, const FacetRec& facet);
     // Swaps corners 0 and 2 of every facet.

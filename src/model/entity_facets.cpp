@@ -17,6 +17,7 @@
 #include "document/ent_data.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_parallel_run.h"
 #include "kernel/exchange/raw_facets.h"
 #include "math/point_geometry.h"
 #include "model/body_entity.h"
@@ -98,6 +99,38 @@ bool EntityMeshSink::AddFacet(int32_t a, int32_t b, int32_t c) {
     AddCorner(b);
     AddCorner(c);
     return EndPolygon();
+}
+
+bool EntityMeshSink::AddFace(int32_t faceId, const std::vector<Pt3D>& points, const std::vector<Pt3D>& normals,
+                             const std::vector<std::array<int32_t, 3>>& triangles) {
+    if (triangles.empty() || points.empty() || normals.size() != points.size())
+        return BeginFace(faceId, 0, 0);
+    if (!BeginFace(faceId, static_cast<int32_t>(points.size()), static_cast<int32_t>(triangles.size())))
+        return false;
+    // A spinner step per node, as one by one; running out of memory stops the run there.
+    for (size_t i = 0; i < points.size(); ++i) {
+        Progress().Advance(kProgressSpinner);
+        if (gRunState.errorCode == kErrorOutOfMemory)
+            return Abort();
+    }
+    if (Storing() && !AddTargetFace(faceId_, points, normals, triangles, vertexBase_))
+        return Abort();
+    if (gRunState.errorCode == kErrorOutOfMemory)
+        return Abort();
+    return true;
+}
+
+bool EntityMeshSink::AddTargetFace(int32_t faceId, const std::vector<Pt3D>& points, const std::vector<Pt3D>& normals,
+                                   const std::vector<std::array<int32_t, 3>>& triangles, int32_t vertexBase) {
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!AddTargetNode(faceId, points[i], normals[i]))
+            return false;
+    for (const auto& t : triangles) {
+        const int32_t corners[4] = {vertexBase + t[0], vertexBase + t[1], vertexBase + t[2], -1};
+        if (!AddTargetFacet(faceId, corners))
+            return false;
+    }
+    return true;
 }
 
 void EntityMeshSink::StartPolygon() {
@@ -347,6 +380,9 @@ bool FacetAgreesWithNormals(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3, cons
     return Dot(plane, average) >= 0.0;
 }
 
+// The fewest faces worth orienting several at a time.
+constexpr int32_t kParallelOrientFaces = 16;
+
 void GEI_OrientFaceFacets(FaceRecord* face) {
     if (face == nullptr)
         return;
@@ -393,7 +429,15 @@ void GEI_OrientFacets(EntData* entity) {
     FaceListClass* list = FaceListOf(entity);
     if (list == nullptr)
         return;
-    for (int32_t i = 0; i < list->GetFaceCount(); ++i)
+    // Each face is oriented on its own (its facets and normals alone are touched), so a body of
+    // many faces has them oriented several at a time: a face without a well-shaped facet (a
+    // bore's strip, a plate's ear-clipped triangles) has all its facets looked at.
+    const int32_t count = list->GetFaceCount();
+    if (count >= kParallelOrientFaces) {
+        KernelRunParallel(count, [list](int i) { GEI_OrientFaceFacets(list->GetRecordAt(i)); });
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
         GEI_OrientFaceFacets(list->GetRecordAt(i));
 }
 

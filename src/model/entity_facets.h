@@ -46,6 +46,9 @@ public:
     bool BeginFace(int32_t faceId, int32_t nodeCount, int32_t triangleCount) override;
     bool AddNode(const Pt3D& position, const Pt3D& normal) override;
     bool AddFacet(int32_t a, int32_t b, int32_t c) override;
+    // The face's nodes and triangles stored at once (AddTargetFace), as one by one.
+    bool AddFace(int32_t faceId, const std::vector<Pt3D>& points, const std::vector<Pt3D>& normals,
+                 const std::vector<std::array<int32_t, 3>>& triangles) override;
 
     // One polygon in corners, as the faceter hands it over: Start, the corners, End.
     void StartPolygon();
@@ -67,6 +70,10 @@ protected:
     virtual int32_t TargetVertexCount(int32_t faceId) const = 0;
     virtual bool AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) = 0;
     virtual bool AddTargetFacet(int32_t faceId, const int32_t corners[4]) = 0;
+    // A begun face's nodes and triangles (corners numbered from the vertex base already) at
+    // once: by default through the two appends, node by node and triangle by triangle.
+    virtual bool AddTargetFace(int32_t faceId, const std::vector<Pt3D>& points, const std::vector<Pt3D>& normals,
+                               const std::vector<std::array<int32_t, 3>>& triangles, int32_t vertexBase);
 
     EntData* target_;
 

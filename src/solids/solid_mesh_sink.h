@@ -21,6 +21,9 @@ protected:
     int32_t TargetVertexCount(int32_t faceId) const override;
     bool AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) override;
     bool AddTargetFacet(int32_t faceId, const int32_t corners[4]) override;
+    // Straight into the face's record, found once.
+    bool AddTargetFace(int32_t faceId, const std::vector<Pt3D>& points, const std::vector<Pt3D>& normals,
+                       const std::vector<std::array<int32_t, 3>>& triangles, int32_t vertexBase) override;
 
 private:
     SolidClass* solid_;

@@ -415,3 +415,52 @@ TEST_F(QenListTest, SortsFixedItemsAndPointers) {
 }
 
 } // namespace
+
+// Items appended many at a time land as one by one would land them, whatever room the list
+// has; a pointer list, a negative count and storage that cannot grow refuse and change nothing.
+TEST_F(QenListTest, AppendManyAddsItemsAsAppendsOneByOne) {
+    struct Case {
+        const char* name;
+        int32_t growStep;
+        int32_t before;  // items appended one by one first
+        int32_t many;
+    };
+    const Case cases[] = {{"into an empty list", 4, 0, 9},   {"within its free slots", 20, 3, 5},
+                          {"past its free slots", 4, 3, 30}, {"growing by a multiple", -2, 5, 17},
+                          {"none", 4, 2, 0}};
+    for (const Case& c : cases) {
+        qenList one(static_cast<int32_t>(sizeof(Item24)), c.growStep);
+        qenList many(static_cast<int32_t>(sizeof(Item24)), c.growStep);
+        std::vector<Item24> items;
+        for (int32_t i = 0; i < c.before + c.many; ++i)
+            items.push_back({i, -i, i * 0.5, int64_t(i) << 33});
+        for (int32_t i = 0; i < c.before + c.many; ++i)
+            ASSERT_TRUE(one.Append(&items[static_cast<size_t>(i)])) << c.name;
+        for (int32_t i = 0; i < c.before; ++i)
+            ASSERT_TRUE(many.Append(&items[static_cast<size_t>(i)])) << c.name;
+        ASSERT_TRUE(many.AppendMany(items.data() + c.before, c.many)) << c.name;
+        ASSERT_EQ(many.GetCount(), one.GetCount()) << c.name;
+        EXPECT_GE(Capacity(many), many.GetCount()) << c.name;
+        for (int32_t i = 0; i < many.GetCount(); ++i)
+            EXPECT_EQ(std::memcmp(many.GetItem(i), one.GetItem(i), sizeof(Item24)), 0) << c.name << " item " << i;
+        // Appending afterwards goes on from there.
+        const Item24 last{-1, -2, -3.0, -4};
+        ASSERT_TRUE(many.Append(&last)) << c.name;
+        EXPECT_EQ(std::memcmp(many.GetItem(many.GetCount() - 1), &last, sizeof last), 0) << c.name;
+    }
+
+    qenList pointers;
+    void* some[2] = {nullptr, nullptr};
+    EXPECT_FALSE(pointers.AppendMany(some, 2));
+    qenList items(static_cast<int32_t>(sizeof(Item24)), 4);
+    const Item24 one{1, 2, 3.0, 4};
+    ASSERT_TRUE(items.Append(&one));
+    EXPECT_FALSE(items.AppendMany(&one, -1));
+    EXPECT_FALSE(items.AppendMany(nullptr, 3));
+    std::vector<Item24> lots(50, one);
+    MemSetFailAfter(0);
+    EXPECT_FALSE(items.AppendMany(lots.data(), 50));
+    MemSetFailAfter(-1);
+    EXPECT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(std::memcmp(items.GetItem(0), &one, sizeof one), 0);
+}

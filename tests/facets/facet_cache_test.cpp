@@ -602,6 +602,20 @@ TEST_F(FacetStreamTest, NarrowAndWideFacetsReadWriteAndCopyAlike) {
         EXPECT_EQ(face.FacetsAreWide(), c.wide) << c.name;
         EXPECT_EQ(TrianglesOf(face.Facets()), all) << c.name;
 
+        // The same triangles appended a batch at a time (into a face holding every vertex from
+        // its start): the same width and triangles.
+        FaceListClass batched;
+        AddFace(batched, 1, c.vertices + c.laterVertices);
+        FaceRecord& batchedFace = *batched.FindFace(1);
+        for (const std::vector<Triangle>* batch : {&c.first, &c.later}) {
+            std::vector<FacetRec> recs;
+            for (const Triangle& t : *batch)
+                recs.push_back(Facet(t));
+            ASSERT_TRUE(batchedFace.AppendFacets(recs.data(), static_cast<int32_t>(recs.size()))) << c.name;
+        }
+        EXPECT_EQ(batchedFace.FacetsAreWide(), c.wide) << c.name;
+        EXPECT_EQ(TrianglesOf(batchedFace.Facets()), all) << c.name;
+
         // The same triangles in a face kept wide from its start: both are written alike, byte
         // for byte, and flatten alike.
         FaceListClass wide;

@@ -604,8 +604,10 @@ TEST_F(KernelFacetsTest, APlateWithManyBoresIsTriangulatedWhole) {
 // bores, shown, gets one more bore, between the bores or cutting into one of them. The
 // unchanged faces hand over the plate's facets, the whole result hands over what meshing it
 // whole gives, and every edge has the same nodes on both of its faces (the new faces meet the
-// kept ones without a gap). An input meshed with other values carries nothing: the result is
-// meshed whole.
+// kept ones without a gap). A plane face the new bore only adds a hole to keeps the plate's
+// triangles away from it: the same points as meshing it whole, covering the same area, but
+// other triangles. An input meshed with other values carries nothing: the result is meshed
+// whole.
 TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
     auto same = [](const Face& a, const Face& b) {
         if (a.points.size() != b.points.size() || a.triangles != b.triangles)
@@ -658,11 +660,41 @@ TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
         bool cut;     // false: no new bore, one bore's mesh dropped instead (met by kept ones)
         int changed;  // the result's faces without a mesh: the ones the new bore changed or made
         int added;    // the faces the result has more than the plate
+        int recut;    // the plane faces cut anew from the plate's meshes
     };
-    const Case cases[] = {{"same values", 0.0, true, Pt3D(2, 2, -1), true, 3, 1},
-                          {"same values, into a bore", 0.0, true, Pt3D(1.5, 1, -1), true, 5, 2},
-                          {"same values, one bore's mesh dropped", 0.0, true, Pt3D(), false, 1, 0},
-                          {"finer values", 0.0005, false, Pt3D(2, 2, -1), true, 3, 1}};
+    const Case cases[] = {{"same values", 0.0, true, Pt3D(2, 2, -1), true, 3, 1, 2},
+                          {"same values, into a bore", 0.0, true, Pt3D(1.5, 1, -1), true, 5, 2, 0},
+                          {"same values, one bore's mesh dropped", 0.0, true, Pt3D(), false, 1, 0, 0},
+                          {"finer values", 0.0005, false, Pt3D(2, 2, -1), true, 3, 1, 0}};
+    // The same points (in any order) and area, every triangle facing the way its nodes' normals do.
+    auto recut = [](const Face& a, const Face& b) {
+        if (a.points.size() != b.points.size() || a.triangles.size() != b.triangles.size())
+            return false;
+        auto sorted = [](const Face& f) {
+            std::vector<std::array<double, 3>> p;
+            for (const Pt3D& q : f.points)
+                p.push_back({q.x, q.y, q.z});
+            std::sort(p.begin(), p.end());
+            return p;
+        };
+        if (sorted(a) != sorted(b))
+            return false;
+        auto area = [](const Face& f) {
+            double total = 0.0;
+            for (const auto& t : f.triangles) {
+                const Pt3D &p = f.points[t[0]], &q = f.points[t[1]], &r = f.points[t[2]];
+                const double ux = q.x - p.x, uy = q.y - p.y, uz = q.z - p.z;
+                const double vx = r.x - p.x, vy = r.y - p.y, vz = r.z - p.z;
+                const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+                if (cx * f.normals[t[0]].x + cy * f.normals[t[0]].y + cz * f.normals[t[0]].z <= 0.0)
+                    return -1.0;
+                total += std::sqrt(cx * cx + cy * cy + cz * cz) / 2;
+            }
+            return total;
+        };
+        const double x = area(a), y = area(b);
+        return x > 0.0 && std::abs(x - y) <= 1e-9 * y;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BodyPtr plate = Block(0, 0, 0, 8, 8, 1);
@@ -717,8 +749,14 @@ TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
         CollectSink wholeSink;
         ASSERT_TRUE(KernelFacetBody(whole.get(), nullptr, 0, wholeSink).ok());
         ASSERT_EQ(incremental.faces.size(), wholeSink.faces.size());
-        for (size_t f = 0; f < wholeSink.faces.size(); ++f)
-            EXPECT_TRUE(same(incremental.faces[f], wholeSink.faces[f])) << "face " << f + 1;
+        int recuts = 0;
+        for (size_t f = 0; f < wholeSink.faces.size(); ++f) {
+            if (same(incremental.faces[f], wholeSink.faces[f]))
+                continue;
+            EXPECT_TRUE(recut(incremental.faces[f], wholeSink.faces[f])) << "face " << f + 1;
+            ++recuts;
+        }
+        EXPECT_EQ(recuts, c.recut);
 
         int unchanged = 0, asShown = 0;
         for (int32_t f = 1; f <= next->Faces().Extent(); ++f)

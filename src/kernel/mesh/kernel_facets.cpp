@@ -858,16 +858,22 @@ void ReadOutFace(const BodyData& body, const TopoDS_Face& face, const FacetParam
         for (int32_t k : t)
             mesh.average[static_cast<size_t>(k)] += n;
     }
-    BRepAdaptor_Surface surface(face);
+    // Only evaluated, never bounded: the face's parameter bounds (its every wire's pcurves
+    // boxed, a plate's hundred bores) are not needed.
+    BRepAdaptor_Surface surface(face, Standard_False);
     const double limit = params ? 0.0 : EdgeLimitOf(body, face);
     if (limit > 0.0 && hasUV)
         SplitLongEdges(mesh, surface, limit);
     ready.points.reserve(mesh.points.size());
     ready.normals.reserve(mesh.points.size());
+    // A plane's normal is one for all its nodes.
+    const bool plane = hasUV && surface.GetType() == GeomAbs_Plane && !mesh.points.empty();
+    const Pt3D planeNormal =
+        plane ? FromDir(KernelNodeNormal(surface, hasUV, mesh.uv[0], mesh.average[0], reversed)) : Pt3D();
     for (size_t i = 0; i < mesh.points.size(); ++i) {
         ready.points.push_back(FromPnt(mesh.points[i]));
         ready.normals.push_back(
-            FromDir(KernelNodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed)));
+            plane ? planeNormal : FromDir(KernelNodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed)));
     }
     ready.triangles = std::move(mesh.triangles);
 }
@@ -908,26 +914,28 @@ void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyF
 
 // Hands the read-out faces to the sink; false when the sink broke off.
 bool FeedSink(const KernelReadyFacets& facets, KernelMeshSink& sink) {
-    for (const KernelReadyFace& face : facets.faces) {
-        if (face.triangles.empty() || face.points.empty()) {
-            if (!sink.BeginFace(face.faceId, 0, 0))
-                return false;
-            continue;
-        }
-        if (!sink.BeginFace(face.faceId, static_cast<int32_t>(face.points.size()),
-                            static_cast<int32_t>(face.triangles.size())))
+    for (const KernelReadyFace& face : facets.faces)
+        if (!sink.AddFace(face.faceId, face.points, face.normals, face.triangles))
             return false;
-        for (size_t i = 0; i < face.points.size(); ++i)
-            if (!sink.AddNode(face.points[i], face.normals[i]))
-                return false;
-        for (const auto& t : face.triangles)
-            if (!sink.AddFacet(t[0], t[1], t[2]))
-                return false;
-    }
     return true;
 }
 
 }  // namespace
+
+bool KernelMeshSink::AddFace(int32_t faceId, const std::vector<Pt3D>& points, const std::vector<Pt3D>& normals,
+                             const std::vector<std::array<int32_t, 3>>& triangles) {
+    if (triangles.empty() || points.empty() || normals.size() != points.size())
+        return BeginFace(faceId, 0, 0);
+    if (!BeginFace(faceId, static_cast<int32_t>(points.size()), static_cast<int32_t>(triangles.size())))
+        return false;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!AddNode(points[i], normals[i]))
+            return false;
+    for (const auto& t : triangles)
+        if (!AddFacet(t[0], t[1], t[2]))
+            return false;
+    return true;
+}
 
 KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
                              KernelMeshSink& sink) {

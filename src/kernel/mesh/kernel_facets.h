@@ -3,6 +3,7 @@
 // model/entity_facets.h).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -92,13 +93,17 @@ std::vector<std::vector<size_t>> KernelMeshGroups(const std::vector<BodyData*>& 
 // Receives facets face by face: BeginFace for every face of the body in kernel order (counts
 // 0 for a face the mesher left empty; then nothing follows for it), then the face's nodes
 // (numbered from 0 within the face), then its triangles by node number. Answering false
-// aborts the faceting.
+// aborts the faceting. The faceting hands each face over whole through AddFace, which does
+// just that unless a sink takes a face at once.
 class KernelMeshSink {
 public:
     virtual ~KernelMeshSink() = default;
     virtual bool BeginFace(int32_t faceId, int32_t nodeCount, int32_t triangleCount) = 0;
     virtual bool AddNode(const Pt3D& position, const Pt3D& normal) = 0;
     virtual bool AddFacet(int32_t a, int32_t b, int32_t c) = 0;
+    // One face: as many normals as points; empty for a face the mesher left empty.
+    virtual bool AddFace(int32_t faceId, const std::vector<Pt3D>& points, const std::vector<Pt3D>& normals,
+                         const std::vector<std::array<int32_t, 3>>& triangles);
 };
 
 // Facets the body in world space and hands every face to the sink in kernel order. Triangles

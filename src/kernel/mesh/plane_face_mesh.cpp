@@ -7,6 +7,10 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
+#include <BRep_PolygonOnTriangulation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <ElSLib.hxx>
 #include <GeomAdaptor_Surface.hxx>
@@ -26,6 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "kernel/parallel_for.h"
 
@@ -383,6 +389,7 @@ struct PlaneFaceMesh {
         TopoDS_Edge edge;
         std::vector<int32_t> nodes;
         std::vector<double> parameters;
+        Handle(Poly_PolygonOnTriangulation) kept;  // an earlier mesh's, its nodes numbered alike
     };
     std::vector<EdgeNodes> edges;
 };
@@ -428,12 +435,15 @@ bool KernelMeshedEdgePoints(const TopoDS_Edge& edge, const TopoDS_Face& face,
 
 namespace {
 
-// The face's mesh over its edges' points; false when the face is not a plane, an edge has no
-// points to take, or the loops cannot be cut.
-bool MakePlaneFaceMesh(const TopoDS_Face& face,
-                       const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
-                       PlaneFaceMesh& out) {
-    out.face = face;
+// A plane face's frame: its plane, and the transformations from world space to the surface's
+// and to the mesh's frames.
+struct PlaneFrame {
+    gp_Pln plane;
+    gp_Trsf toSurface;
+    gp_Trsf toMesh;
+};
+
+bool FrameOf(const TopoDS_Face& face, PlaneFrame& frame) {
     TopLoc_Location surfaceLoc;
     const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, surfaceLoc);
     if (surface.IsNull())
@@ -441,76 +451,389 @@ bool MakePlaneFaceMesh(const TopoDS_Face& face,
     GeomAdaptor_Surface adaptor(surface);
     if (adaptor.GetType() != GeomAbs_Plane)
         return false;
-    const gp_Pln plane = adaptor.Plane();
-    const gp_Trsf toSurface = surfaceLoc.Transformation().Inverted();
-    const gp_Trsf toMesh = face.Location().Transformation().Inverted();
-    std::vector<std::vector<int32_t>> loops;
+    frame.plane = adaptor.Plane();
+    frame.toSurface = surfaceLoc.Transformation().Inverted();
+    frame.toMesh = face.Location().Transformation().Inverted();
+    return true;
+}
+
+// Appends the wire's loop to the mesh: its edges' points (each edge's nodes recorded), in the
+// wire's order, the loop's first point closing it. False when an edge has no points to take or
+// the points do not join up.
+bool AddWireLoop(const TopoDS_Wire& wire, const TopoDS_Face& face, const PlaneFrame& frame,
+                 const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges, TopTools_MapOfShape& seen,
+                 PlaneFaceMesh& out, std::vector<int32_t>& loop) {
     std::vector<gp_Pnt> points;
     std::vector<double> parameters;
+    int32_t edgesInWire = 0;
+    for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next())
+        ++edgesInWire;
+    loop.clear();
+    int32_t walked = 0;
+    for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next(), ++walked) {
+        const TopoDS_Edge& edge = e.Current();
+        const TopAbs_Orientation orientation = edge.Orientation();
+        if (BRep_Tool::Degenerated(edge) || !seen.Add(edge) ||
+            (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED) ||
+            !KernelMeshedEdgePoints(edge, face, facesOfEdges, points, parameters))
+            return false;
+        PlaneFaceMesh::EdgeNodes nodes{edge, {}, parameters};
+        const size_t count = points.size();
+        const bool reversed = orientation == TopAbs_REVERSED;
+        nodes.nodes.assign(count, -1);
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = reversed ? count - 1 - k : k;
+            const gp_Pnt p = points[i].Transformed(frame.toMesh);
+            // The edge's first point is the last one's of the edge before (their vertex).
+            if (k == 0 && !loop.empty()) {
+                const int32_t last = loop.back();
+                const double tolerance = std::max(
+                    BRep_Tool::Tolerance(reversed ? TopExp::LastVertex(edge) : TopExp::FirstVertex(edge)),
+                    1e-9);
+                if (out.nodes[static_cast<size_t>(last)].Distance(p) > tolerance)
+                    return false;
+                nodes.nodes[i] = last;
+                continue;
+            }
+            double u = 0.0, v = 0.0;
+            ElSLib::Parameters(frame.plane, points[i].Transformed(frame.toSurface), u, v);
+            nodes.nodes[i] = static_cast<int32_t>(out.nodes.size());
+            loop.push_back(nodes.nodes[i]);
+            out.nodes.push_back(p);
+            out.uv.emplace_back(u, v);
+        }
+        out.edges.push_back(std::move(nodes));
+    }
+    if (walked != edgesInWire || loop.size() < 4)
+        return false;
+    // The loop closes on its first point.
+    const int32_t last = loop.back();
+    if (out.nodes[static_cast<size_t>(last)].Distance(out.nodes[static_cast<size_t>(loop.front())]) >
+        std::max(BRep_Tool::Tolerance(TopExp::FirstVertex(out.edges.back().edge)),
+                 BRep_Tool::Tolerance(TopExp::LastVertex(out.edges.back().edge))) + 1e-9)
+        return false;
+    loop.pop_back();
+    for (int32_t& n : out.edges.back().nodes)
+        if (n == last)
+            n = loop.front();
+    out.nodes.pop_back();
+    out.uv.pop_back();
+    return true;
+}
+
+std::vector<std::array<double, 2>> PlainUV(const std::vector<gp_Pnt2d>& uv) {
+    std::vector<std::array<double, 2>> plain(uv.size());
+    for (size_t i = 0; i < uv.size(); ++i)
+        plain[i] = {uv[i].X(), uv[i].Y()};
+    return plain;
+}
+
+// The face's mesh over its edges' points; false when the face is not a plane, an edge has no
+// points to take, or the loops cannot be cut.
+bool MakePlaneFaceMesh(const TopoDS_Face& face,
+                       const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
+                       PlaneFaceMesh& out) {
+    out.face = face;
+    PlaneFrame frame;
+    if (!FrameOf(face, frame))
+        return false;
+    std::vector<std::vector<int32_t>> loops;
     TopTools_MapOfShape seen;
     for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
-        const TopoDS_Wire& wire = TopoDS::Wire(w.Current());
-        int32_t edgesInWire = 0;
-        for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next())
-            ++edgesInWire;
-        std::vector<int32_t> loop;
-        int32_t walked = 0;
-        for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next(), ++walked) {
-            const TopoDS_Edge& edge = e.Current();
-            const TopAbs_Orientation orientation = edge.Orientation();
-            if (BRep_Tool::Degenerated(edge) || !seen.Add(edge) ||
-                (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED) ||
-                !KernelMeshedEdgePoints(edge, face, facesOfEdges, points, parameters))
-                return false;
-            PlaneFaceMesh::EdgeNodes nodes{edge, {}, parameters};
-            const size_t count = points.size();
-            const bool reversed = orientation == TopAbs_REVERSED;
-            nodes.nodes.assign(count, -1);
-            for (size_t k = 0; k < count; ++k) {
-                const size_t i = reversed ? count - 1 - k : k;
-                const gp_Pnt p = points[i].Transformed(toMesh);
-                // The edge's first point is the last one's of the edge before (their vertex).
-                if (k == 0 && !loop.empty()) {
-                    const int32_t last = loop.back();
-                    const double tolerance = std::max(
-                        BRep_Tool::Tolerance(reversed ? TopExp::LastVertex(edge) : TopExp::FirstVertex(edge)),
-                        1e-9);
-                    if (out.nodes[static_cast<size_t>(last)].Distance(p) > tolerance)
-                        return false;
-                    nodes.nodes[i] = last;
-                    continue;
-                }
-                double u = 0.0, v = 0.0;
-                ElSLib::Parameters(plane, points[i].Transformed(toSurface), u, v);
-                nodes.nodes[i] = static_cast<int32_t>(out.nodes.size());
-                loop.push_back(nodes.nodes[i]);
-                out.nodes.push_back(p);
-                out.uv.emplace_back(u, v);
-            }
-            out.edges.push_back(std::move(nodes));
-        }
-        if (walked != edgesInWire || loop.size() < 4)
+        loops.emplace_back();
+        if (!AddWireLoop(TopoDS::Wire(w.Current()), face, frame, facesOfEdges, seen, out, loops.back()))
             return false;
-        // The loop closes on its first point.
-        const int32_t last = loop.back();
-        if (out.nodes[static_cast<size_t>(last)].Distance(out.nodes[static_cast<size_t>(loop.front())]) >
-            std::max(BRep_Tool::Tolerance(TopExp::FirstVertex(out.edges.back().edge)),
-                     BRep_Tool::Tolerance(TopExp::LastVertex(out.edges.back().edge))) + 1e-9)
-            return false;
-        loop.pop_back();
-        for (int32_t& n : out.edges.back().nodes)
-            if (n == last)
-                n = loop.front();
-        out.nodes.pop_back();
-        out.uv.pop_back();
-        loops.push_back(std::move(loop));
     }
     if (loops.empty())
         return false;
-    std::vector<std::array<double, 2>> uv(out.uv.size());
-    for (size_t i = 0; i < uv.size(); ++i)
-        uv[i] = {out.uv[i].X(), out.uv[i].Y()};
-    return KernelEarClip(uv, loops, out.triangles);
+    return KernelEarClip(PlainUV(out.uv), loops, out.triangles);
+}
+
+// ---- a plane face cut from an earlier one ----------------------------------------------------
+
+double Cross2(const gp_Pnt2d& a, const gp_Pnt2d& b, const gp_Pnt2d& c) {
+    return (b.X() - a.X()) * (c.Y() - a.Y()) - (b.Y() - a.Y()) * (c.X() - a.X());
+}
+
+// Whether the segments ab and cd meet (touching counts).
+bool SegmentsMeet(const gp_Pnt2d& a, const gp_Pnt2d& b, const gp_Pnt2d& c, const gp_Pnt2d& d) {
+    const double d1 = Cross2(a, b, c), d2 = Cross2(a, b, d), d3 = Cross2(c, d, a), d4 = Cross2(c, d, b);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    auto within = [](const gp_Pnt2d& p, const gp_Pnt2d& q, const gp_Pnt2d& r) {
+        return std::min(p.X(), q.X()) <= r.X() && r.X() <= std::max(p.X(), q.X()) &&
+               std::min(p.Y(), q.Y()) <= r.Y() && r.Y() <= std::max(p.Y(), q.Y());
+    };
+    return (d1 == 0 && within(a, b, c)) || (d2 == 0 && within(a, b, d)) || (d3 == 0 && within(c, d, a)) ||
+           (d4 == 0 && within(c, d, b));
+}
+
+bool InsideLoop(const std::vector<gp_Pnt2d>& loop, const gp_Pnt2d& p) {
+    bool in = false;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const gp_Pnt2d &a = loop[i], &b = loop[j];
+        if ((a.Y() > p.Y()) != (b.Y() > p.Y()) &&
+            p.X() < a.X() + (p.Y() - a.Y()) * (b.X() - a.X()) / (b.Y() - a.Y()))
+            in = !in;
+    }
+    return in;
+}
+
+// Whether the triangle (counter-clockwise) and the region of the loop share a point.
+bool TriangleMeetsLoop(const gp_Pnt2d t[3], const std::vector<gp_Pnt2d>& loop) {
+    for (const gp_Pnt2d& q : loop)
+        if (Cross2(t[0], t[1], q) >= 0 && Cross2(t[1], t[2], q) >= 0 && Cross2(t[2], t[0], q) >= 0)
+            return true;
+    for (int32_t k = 0; k < 3; ++k)
+        if (InsideLoop(loop, t[k]))
+            return true;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+        for (int32_t k = 0; k < 3; ++k)
+            if (SegmentsMeet(t[k], t[(k + 1) % 3], loop[j], loop[i]))
+                return true;
+    return false;
+}
+
+// The polygons an edge has on meshes, each with its mesh (in the face's frame only).
+struct EdgeMeshes {
+    TopoDS_Edge edge;
+    std::vector<std::pair<const Poly_Triangulation*, Handle(Poly_PolygonOnTriangulation)>> polygons;
+};
+
+EdgeMeshes MeshesOf(const TopoDS_Edge& edge, const TopLoc_Location& faceLocation) {
+    EdgeMeshes meshes{edge, {}};
+    const Handle(BRep_TEdge) tedge = Handle(BRep_TEdge)::DownCast(edge.TShape());
+    if (tedge.IsNull())
+        return meshes;
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(tedge->Curves()); it.More(); it.Next()) {
+        const Handle(BRep_CurveRepresentation)& representation = it.Value();
+        if (!representation->IsPolygonOnTriangulation() || !(edge.Location() * representation->Location() == faceLocation))
+            continue;
+        const Handle(BRep_PolygonOnTriangulation) on = Handle(BRep_PolygonOnTriangulation)::DownCast(representation);
+        if (on.IsNull() || on->Triangulation().IsNull() || on->PolygonOnTriangulation().IsNull())
+            continue;
+        meshes.polygons.emplace_back(on->Triangulation().get(), on->PolygonOnTriangulation());
+    }
+    return meshes;
+}
+
+// The triangulation of an earlier face on this plane that the face's edges still carry: the
+// face a Boolean cut new holes into keeps the earlier face's outline and holes, each edge with
+// its nodes on the earlier mesh. The one most of its edges carry, other than the shape's own
+// faces' meshes; null when none.
+Handle(Poly_Triangulation) EarlierMesh(const std::vector<EdgeMeshes>& edges,
+                                       const std::unordered_set<const Poly_Triangulation*>& current) {
+    std::unordered_map<const Poly_Triangulation*, int32_t> carried;
+    for (const EdgeMeshes& edge : edges)
+        for (const auto& [tri, polygon] : edge.polygons)
+            if (!current.count(tri))
+                ++carried[tri];
+    const Poly_Triangulation* best = nullptr;
+    int32_t most = 0;
+    for (const auto& [tri, count] : carried)
+        if (count > most) {
+            most = count;
+            best = tri;
+        }
+    return Handle(Poly_Triangulation)(best);
+}
+
+// Whether the points the edge carries now are the ones it had on the earlier mesh (polygon):
+// on every meshed neighbour (the shape's own meshes), or, with none, a straight edge's two
+// ends, as KernelMeshedEdgePoints would take them.
+bool CarriedAsBefore(const EdgeMeshes& edge, const std::unordered_set<const Poly_Triangulation*>& current,
+                     const Poly_PolygonOnTriangulation& polygon) {
+    bool neighbour = false;
+    for (const auto& [tri, now] : edge.polygons) {
+        if (!current.count(tri))
+            continue;
+        neighbour = true;
+        if (!now->HasParameters() || now->NbNodes() != polygon.NbNodes())
+            return false;
+        for (int32_t i = 1; i <= polygon.NbNodes(); ++i)
+            if (std::abs(now->Parameter(i) - polygon.Parameter(i)) > 1e-12 * (1.0 + std::abs(polygon.Parameter(i))))
+                return false;
+    }
+    if (neighbour)
+        return true;
+    if (polygon.NbNodes() != 2 || BRepAdaptor_Curve(edge.edge).GetType() != GeomAbs_Line)
+        return false;
+    double first = 0.0, last = 0.0;
+    BRep_Tool::Range(edge.edge, first, last);
+    return polygon.Parameter(1) == first && polygon.Parameter(2) == last;
+}
+
+// The face's mesh made from an earlier face's (see EarlierMesh): its triangles kept where no
+// new hole is, the triangles a new hole meets taken out and the hole cut into the gap they
+// leave. Only for an earlier mesh made with these values whose nodes all lie on the face's
+// kept edges, where those edges' points still are, on its plane with its parameters, and which
+// covers exactly what those edges bound; false otherwise.
+bool MakeFromEarlierMesh(const TopoDS_Face& face, const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
+                         const std::unordered_set<const Poly_Triangulation*>& current, double deflection,
+                         double angle, PlaneFaceMesh& out) {
+    out.face = face;
+    PlaneFrame frame;
+    if (!FrameOf(face, frame))
+        return false;
+    // Each edge's meshes, looked up once.
+    std::vector<EdgeMeshes> edgeMeshes;
+    std::unordered_map<const TopoDS_TShape*, size_t> edgeAt;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (edgeAt.emplace(edge.TShape().get(), edgeMeshes.size()).second)
+            edgeMeshes.push_back(MeshesOf(edge, face.Location()));
+    }
+    const Handle(Poly_Triangulation) earlier = EarlierMesh(edgeMeshes, current);
+    if (earlier.IsNull() || !earlier->HasUVNodes() || earlier->NbNodes() < 3 || earlier->NbTriangles() < 1)
+        return false;
+    // Made with these values (its edges' points are the ones meshing now would give them).
+    const Handle(Poly_TriangulationParameters)& values = earlier->Parameters();
+    if (values.IsNull() || values->Deflection() != deflection || values->Angle() != angle)
+        return false;
+    const int32_t oldNodes = earlier->NbNodes();
+    out.nodes.reserve(static_cast<size_t>(oldNodes));
+    out.uv.reserve(static_cast<size_t>(oldNodes));
+    for (int32_t i = 1; i <= oldNodes; ++i) {
+        out.nodes.push_back(earlier->Node(i));
+        out.uv.push_back(earlier->UVNode(i));
+    }
+    // The earlier mesh lies on this plane, with its parameters.
+    for (int32_t i : {1, oldNodes / 2 + 1, oldNodes}) {
+        const gp_Pnt world = earlier->Node(i).Transformed(face.Location().Transformation());
+        double u = 0.0, v = 0.0;
+        ElSLib::Parameters(frame.plane, world.Transformed(frame.toSurface), u, v);
+        const gp_Pnt2d uv = earlier->UVNode(i);
+        if (frame.plane.Distance(world.Transformed(frame.toSurface)) > 1e-7 ||
+            std::abs(u - uv.X()) > 1e-7 * (1.0 + std::abs(u)) || std::abs(v - uv.Y()) > 1e-7 * (1.0 + std::abs(v)))
+            return false;
+    }
+    std::vector<char> onEdge(static_cast<size_t>(oldNodes), 0);
+    int32_t segments = 0, oldLoops = 0;
+    std::vector<std::vector<int32_t>> newLoops;
+    TopTools_MapOfShape seen;
+    for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+        const TopoDS_Wire& wire = TopoDS::Wire(w.Current());
+        int32_t kept = 0, made = 0;
+        for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            const EdgeMeshes& meshes = edgeMeshes[edgeAt.at(edge.TShape().get())];
+            Handle(Poly_PolygonOnTriangulation) polygon;
+            for (const auto& [tri, on] : meshes.polygons)
+                if (tri == earlier.get())
+                    polygon = on;
+            if (polygon.IsNull()) {
+                ++made;
+                continue;
+            }
+            ++kept;
+            if (!polygon->HasParameters() || polygon->NbNodes() < 2 || !seen.Add(edge))
+                return false;
+            // The points the edge carries now (on a neighbour, or a straight edge's ends) are
+            // the earlier mesh's, as the face meshed afresh would take them.
+            if (!CarriedAsBefore(meshes, current, *polygon))
+                return false;
+            // Its polygon serves the new mesh as it is: the nodes keep their numbers.
+            for (int32_t i = 1; i <= polygon->NbNodes(); ++i) {
+                const int32_t node = polygon->Node(i);
+                if (node < 1 || node > oldNodes)
+                    return false;
+                onEdge[static_cast<size_t>(node - 1)] = 1;
+            }
+            segments += polygon->NbNodes() - 1;
+            out.edges.push_back(PlaneFaceMesh::EdgeNodes{edge, {}, {}, polygon});
+        }
+        if (kept > 0 && made > 0)
+            return false;  // a wire the cut changed: no earlier outline to keep
+        if (kept > 0) {
+            ++oldLoops;
+            continue;
+        }
+        newLoops.emplace_back();
+        if (!AddWireLoop(wire, face, frame, facesOfEdges, seen, out, newLoops.back()))
+            return false;
+    }
+    // The kept edges go round every node of the earlier mesh once, and it has the triangles a
+    // region of those loops without inner nodes has: it is that region, cut anew. (Its outline
+    // is among them: a new wire round the region would leave the earlier outline's nodes on no
+    // edge of the face.)
+    for (char on : onEdge)
+        if (!on)
+            return false;
+    if (oldLoops < 1 || newLoops.empty() || segments != oldNodes ||
+        earlier->NbTriangles() != oldNodes + 2 * (oldLoops - 1) - 2)
+        return false;
+    // The earlier triangles a new hole meets.
+    std::vector<std::vector<gp_Pnt2d>> holes;
+    std::vector<std::array<double, 4>> boxes;  // low u, low v, high u, high v
+    for (const std::vector<int32_t>& loop : newLoops) {
+        holes.emplace_back();
+        std::array<double, 4> box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (int32_t n : loop) {
+            const gp_Pnt2d& p = out.uv[static_cast<size_t>(n)];
+            holes.back().push_back(p);
+            box = {std::min(box[0], p.X()), std::min(box[1], p.Y()), std::max(box[2], p.X()), std::max(box[3], p.Y())};
+        }
+        boxes.push_back(box);
+    }
+    std::vector<std::array<int32_t, 3>> kept;
+    kept.reserve(static_cast<size_t>(earlier->NbTriangles()));
+    std::vector<std::pair<int32_t, int32_t>> cavityEdges;  // directed, counter-clockwise
+    for (int32_t t = 1; t <= earlier->NbTriangles(); ++t) {
+        int32_t a, b, c;
+        earlier->Triangle(t).Get(a, b, c);
+        if (a < 1 || b < 1 || c < 1 || a > oldNodes || b > oldNodes || c > oldNodes)
+            return false;
+        const std::array<int32_t, 3> tri{a - 1, b - 1, c - 1};
+        const gp_Pnt2d corners[3] = {out.uv[static_cast<size_t>(tri[0])], out.uv[static_cast<size_t>(tri[1])],
+                                     out.uv[static_cast<size_t>(tri[2])]};
+        const double lowU = std::min({corners[0].X(), corners[1].X(), corners[2].X()});
+        const double highU = std::max({corners[0].X(), corners[1].X(), corners[2].X()});
+        const double lowV = std::min({corners[0].Y(), corners[1].Y(), corners[2].Y()});
+        const double highV = std::max({corners[0].Y(), corners[1].Y(), corners[2].Y()});
+        bool meets = false;
+        for (size_t h = 0; h < holes.size() && !meets; ++h)
+            meets = !(highU < boxes[h][0] || lowU > boxes[h][2] || highV < boxes[h][1] || lowV > boxes[h][3]) &&
+                    TriangleMeetsLoop(corners, holes[h]);
+        if (!meets) {
+            kept.push_back(tri);
+            continue;
+        }
+        if (!(Cross2(corners[0], corners[1], corners[2]) > 0.0))
+            return false;
+        for (int32_t k = 0; k < 3; ++k)
+            cavityEdges.emplace_back(tri[static_cast<size_t>(k)], tri[static_cast<size_t>((k + 1) % 3)]);
+    }
+    if (cavityEdges.empty())
+        return false;
+    // The gap's outline: the taken triangles' edges that no other taken triangle shares, one loop
+    // through each of its nodes once.
+    std::sort(cavityEdges.begin(), cavityEdges.end());
+    std::unordered_map<int32_t, int32_t> next;
+    for (const auto& [from, to] : cavityEdges)
+        if (!std::binary_search(cavityEdges.begin(), cavityEdges.end(), std::make_pair(to, from)) &&
+            !next.emplace(from, to).second)
+            return false;
+    if (next.size() < 3)
+        return false;
+    std::vector<std::vector<int32_t>> loops(1);
+    for (int32_t at = next.begin()->first;;) {
+        loops[0].push_back(at);
+        if (loops[0].size() > next.size())
+            return false;
+        at = next[at];
+        if (at == loops[0].front())
+            break;
+    }
+    if (loops[0].size() != next.size())
+        return false;  // the gap is more than one region, or has an island
+    for (const std::vector<int32_t>& loop : newLoops)
+        loops.push_back(loop);
+    std::vector<std::array<int32_t, 3>> filled;
+    if (!KernelEarClip(PlainUV(out.uv), loops, filled))
+        return false;
+    out.triangles = std::move(kept);
+    out.triangles.insert(out.triangles.end(), filled.begin(), filled.end());
+    return true;
 }
 
 // Gives the face its mesh and its edges their nodes on it.
@@ -530,6 +853,10 @@ void CommitPlaneFaceMesh(const PlaneFaceMesh& mesh, double deflection, double an
     BRep_Builder builder;
     builder.UpdateFace(mesh.face, tri);
     for (const PlaneFaceMesh::EdgeNodes& edge : mesh.edges) {
+        if (!edge.kept.IsNull()) {
+            builder.UpdateEdge(edge.edge, edge.kept, tri, mesh.face.Location());
+            continue;
+        }
         const int32_t n = static_cast<int32_t>(edge.nodes.size());
         TColStd_Array1OfInteger nodes(1, n);
         TColStd_Array1OfReal parameters(1, n);
@@ -571,10 +898,27 @@ int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape,
     // The meshes are made side by side (they only read the shape), then given to it in turn.
     std::vector<PlaneFaceMesh> meshes(planes.size());
     std::vector<char> made(planes.size(), 0);
+    // The shape's own meshes: an earlier face's mesh is one the shape no longer shows.
+    std::unordered_set<const Poly_Triangulation*> current;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+        if (!tri.IsNull())
+            current.insert(tri.get());
+    }
     auto make = [&](int i) {
+        const TopoDS_Face& face = planes[static_cast<size_t>(i)];
+        PlaneFaceMesh& mesh = meshes[static_cast<size_t>(i)];
         try {
-            made[static_cast<size_t>(i)] =
-                MakePlaneFaceMesh(planes[static_cast<size_t>(i)], facesOfEdges, meshes[static_cast<size_t>(i)]) ? 1 : 0;
+            if (MakeFromEarlierMesh(face, facesOfEdges, current, deflection, angle, mesh)) {
+                made[static_cast<size_t>(i)] = 1;
+                return;
+            }
+        } catch (...) {
+        }
+        mesh = PlaneFaceMesh();
+        try {
+            made[static_cast<size_t>(i)] = MakePlaneFaceMesh(face, facesOfEdges, mesh) ? 1 : 0;
         } catch (...) {
             made[static_cast<size_t>(i)] = 0;  // left for the mesher
         }

@@ -26,7 +26,10 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -528,5 +531,98 @@ TEST_F(PlaneFaceMeshTest, FacesThatAreNoBandsAreLeftToTheMesher) {
         fine.normalTolerance = 5.0;
         ASSERT_TRUE(KernelEnsureMesh(c.body.get(), &fine, 0).ok());
         ExpectWatertight(c.body->Shape());
+    }
+}
+
+namespace {
+
+// The triangles of the shape's plane faces at the given height, each as its three corners'
+// points (sorted, to be compared with another mesh's).
+std::vector<std::array<std::array<double, 3>, 3>> PlaneTrianglesAt(const TopoDS_Shape& shape, double z) {
+    std::vector<std::array<std::array<double, 3>, 3>> out;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        BRepAdaptor_Surface surface(face);
+        if (surface.GetType() != GeomAbs_Plane || std::abs(surface.Plane().Location().Z() - z) > 1e-9 ||
+            std::abs(std::abs(surface.Plane().Axis().Direction().Z()) - 1.0) > 1e-9)
+            continue;
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+        for (int32_t t = 1; !tri.IsNull() && t <= tri->NbTriangles(); ++t) {
+            int32_t a, b, c;
+            tri->Triangle(t).Get(a, b, c);
+            std::array<std::array<double, 3>, 3> corners;
+            int32_t k = 0;
+            for (int32_t n : {a, b, c}) {
+                const gp_Pnt p = tri->Node(n).Transformed(loc);
+                corners[static_cast<size_t>(k++)] = {p.X(), p.Y(), p.Z()};
+            }
+            std::sort(corners.begin(), corners.end());
+            out.push_back(corners);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Each edge of the shape's plane faces with its polygon on their mesh.
+std::map<const void*, const void*> PlanePolygons(const TopoDS_Shape& shape) {
+    std::map<const void*, const void*> out;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        if (BRepAdaptor_Surface(face).GetType() != GeomAbs_Plane)
+            continue;
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+            out[e.Current().TShape().get()] = BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(e.Current()), tri, loc).get();
+    }
+    return out;
+}
+
+}  // namespace
+
+// A plate cut again and again, meshed after every cut as the display meshes a Boolean's result:
+// each time its two plane faces keep most of the triangles they had, away from the new bore,
+// and still meet every bore without a gap and cover their area.
+TEST_F(PlaneFaceMeshTest, APlateCutAgainAndAgainKeepsItsTrianglesAwayFromTheNewBores) {
+    BodyPtr plate = Block(0, 0, 0, 12, 8, 1);
+    std::vector<BodyPtr> tools;
+    std::vector<const BodyData*> cut;
+    for (int i = 0; i < 8; ++i) {
+        tools.push_back(Cylinder(Pt3D(1.5 + 3 * (i % 4), 2 + 4 * (i / 4), -1), Pt3D(1.5 + 3 * (i % 4), 2 + 4 * (i / 4), 2), 0.6));
+        cut.push_back(tools.back().get());
+    }
+    ASSERT_TRUE(KernelSubtractAll(plate.get(), cut).ok());
+    ASSERT_TRUE(KernelEnsureMesh(plate.get(), nullptr, 0).ok());
+    const Pt3D next[] = {Pt3D(3, 4, -1), Pt3D(6, 4, -1), Pt3D(9, 4, -1), Pt3D(11, 7, -1)};
+    BodyPtr current = std::move(plate);
+    for (const Pt3D& at : next) {
+        SCOPED_TRACE(at.x);
+        BodyData* copied = nullptr;
+        ASSERT_TRUE(KernelCopyBody(current.get(), &copied, true).ok());
+        BodyPtr cutAgain(copied);
+        const auto before = PlaneTrianglesAt(cutAgain->Shape(), 1.0);
+        const auto was = PlanePolygons(cutAgain->Shape());
+        BodyPtr bore = Cylinder(at, Pt3D(at.x, at.y, 2), 0.4);
+        ASSERT_TRUE(KernelSubtractAll(cutAgain.get(), {bore.get()}).ok());
+        ASSERT_TRUE(KernelEnsureMesh(cutAgain.get(), nullptr, 0).ok());
+        ExpectWatertight(cutAgain->Shape());
+        const auto after = PlaneTrianglesAt(cutAgain->Shape(), 1.0);
+        std::vector<std::array<std::array<double, 3>, 3>> kept;
+        std::set_intersection(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(kept));
+        EXPECT_GT(kept.size(), after.size() / 2) << kept.size() << " of " << after.size();
+        EXPECT_LT(kept.size(), before.size());
+        // Cut from the earlier mesh, not afresh: the kept edges' nodes on it serve as they are.
+        const auto now = PlanePolygons(cutAgain->Shape());
+        int32_t shared = 0, edgesKept = 0;
+        for (const auto& [edge, polygon] : now)
+            if (was.count(edge)) {
+                ++edgesKept;
+                shared += was.at(edge) == polygon ? 1 : 0;
+            }
+        EXPECT_GT(edgesKept, 8);
+        EXPECT_EQ(shared, edgesKept);
+        current = std::move(cutAgain);
     }
 }

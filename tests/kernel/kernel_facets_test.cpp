@@ -3,7 +3,13 @@
 // faces into a closed solid.
 #include "kernel/kernel_test_support.h"
 
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
@@ -912,4 +918,42 @@ TEST_F(KernelFacetsTest, MeshesBegunInTheBackgroundAreThoseOfTheBodiesMeshedAlon
     KernelMeshRun none(std::vector<BodyData*>{});
     none.Await(list[0]);
     EXPECT_EQ(none.Meshed(), 0);
+}
+
+// A body's plain box (the size its meshes and display curves go by) is the box Open CASCADE
+// makes of its faces' surfaces and its free edges and vertices, to the last bit, whether its
+// faces are boxed one after another (a few) or several at a time (many): a plate with a
+// hundred bores, and the same with a free edge and a free vertex beside it.
+TEST_F(KernelFacetsTest, APlainBoxIsTheBoxOfTheFacesAndFreeEdgesAndVertices) {
+    BodyPtr plate = Block(0, 0, 0, 20, 20, 1);
+    std::vector<BodyPtr> bores;
+    std::vector<const BodyData*> tools;
+    for (int i = 0; i < 100; ++i) {
+        const double x = 1.0 + 2 * (i % 10), y = 1.0 + 2 * (i / 10);
+        bores.push_back(Cylinder(Pt3D(x, y, -1), Pt3D(x, y, 2), 0.3 + 0.001 * i));
+        tools.push_back(bores.back().get());
+    }
+    ASSERT_TRUE(KernelSubtractAll(plate.get(), tools).ok());
+    TopoDS_Compound withFree;
+    BRep_Builder builder;
+    builder.MakeCompound(withFree);
+    builder.Add(withFree, plate->Shape());
+    builder.Add(withFree, BRepBuilderAPI_MakeEdge(gp_Pnt(-3, 5, 0.5), gp_Pnt(-1, 7, 9)).Edge());
+    builder.Add(withFree, BRepBuilderAPI_MakeVertex(gp_Pnt(30, -4, 2)).Vertex());
+    const TopoDS_Shape shapes[] = {UnitCube()->Shape(), plate->Shape(), withFree};
+    for (const TopoDS_Shape& shape : shapes) {
+        BodyPtr body(NewBodyData(shape));
+        Bnd_Box expected;
+        BRepBndLib::Add(shape, expected, Standard_False);
+        double x0, y0, z0, x1, y1, z1;
+        expected.Get(x0, y0, z0, x1, y1, z1);
+        Pt3D low, high;
+        ASSERT_EQ(KernelBodyPlainBox(body.get(), &low, &high), 1);
+        EXPECT_EQ(low.x, x0);
+        EXPECT_EQ(low.y, y0);
+        EXPECT_EQ(low.z, z0);
+        EXPECT_EQ(high.x, x1);
+        EXPECT_EQ(high.y, y1);
+        EXPECT_EQ(high.z, z1);
+    }
 }

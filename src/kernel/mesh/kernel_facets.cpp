@@ -86,6 +86,40 @@ struct MeshValues {
 
 // The diagonal the mesh size is a share of: the shape's plain box from its geometry (the tight
 // box costs many times the meshing on curved bodies), kept on the body; 1 for an empty shape.
+// The fewest faces worth boxing several at a time.
+constexpr int32_t kParallelBoxFaces = 64;
+
+// The shape's box as BRepBndLib::Add makes it from its faces' surfaces and its free edges and
+// vertices, without meshes; the faces of a shape with many are boxed several at a time (the
+// union of their boxes is the same box: bounds and gap are each the largest).
+void PlainBoxOf(const TopoDS_Shape& shape, Bnd_Box& box) {
+    std::vector<TopoDS_Shape> faces;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+        faces.push_back(ex.Current());
+    if (static_cast<int32_t>(faces.size()) < kParallelBoxFaces || !KernelRunsParallel()) {
+        BRepBndLib::Add(shape, box, Standard_False);
+        return;
+    }
+    std::vector<Bnd_Box> boxes(faces.size());
+    std::vector<std::exception_ptr> failures(faces.size());
+    KernelParallelFor(static_cast<int>(faces.size()), [&](int i) {
+        try {
+            BRepBndLib::Add(faces[static_cast<size_t>(i)], boxes[static_cast<size_t>(i)], Standard_False);
+        } catch (...) {
+            failures[static_cast<size_t>(i)] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (const Bnd_Box& faceBox : boxes)
+        box.Add(faceBox);
+    for (TopExp_Explorer ex(shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next())
+        BRepBndLib::Add(ex.Current(), box, Standard_False);
+    for (TopExp_Explorer ex(shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
+        BRepBndLib::Add(ex.Current(), box, Standard_False);
+}
+
 double MeshSizeDiagonal(const BodyData& body) {
     if (body.meshSizeDiagonal >= 0.0)
         return body.meshSizeDiagonal;
@@ -95,7 +129,7 @@ double MeshSizeDiagonal(const BodyData& body) {
     try {
         Bnd_Box box;
         if (!body.Shape().IsNull())
-            BRepBndLib::Add(body.Shape(), box, Standard_False);
+            PlainBoxOf(body.Shape(), box);
         if (!box.IsVoid()) {
             double x0, y0, z0, x1, y1, z1;
             box.Get(x0, y0, z0, x1, y1, z1);

@@ -10,11 +10,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
-#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
-#include <Poly_TriangulationParameters.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -226,42 +222,21 @@ bool MakeBand(const TopoDS_Face& face, const TopTools_IndexedDataMapOfShapeListO
     return true;
 }
 
-Handle(Poly_PolygonOnTriangulation) Polygon(const std::vector<int32_t>& nodes, const std::vector<double>& parameters) {
-    const int32_t n = static_cast<int32_t>(nodes.size());
-    TColStd_Array1OfInteger indices(1, n);
-    TColStd_Array1OfReal values(1, n);
-    for (int32_t k = 0; k < n; ++k) {
-        indices(k + 1) = nodes[static_cast<size_t>(k)] + 1;
-        values(k + 1) = parameters[static_cast<size_t>(k)];
-    }
-    return new Poly_PolygonOnTriangulation(indices, values);
-}
-
 // Gives the face its strip and its edges their nodes on it.
 void CommitBand(const BandMesh& band, double deflection, double angle) {
-    Handle(Poly_Triangulation) tri = new Poly_Triangulation(
-        static_cast<int32_t>(band.nodes.size()), static_cast<int32_t>(band.triangles.size()), Standard_True);
-    for (size_t k = 0; k < band.nodes.size(); ++k) {
-        tri->SetNode(static_cast<int32_t>(k + 1), band.nodes[k]);
-        tri->SetUVNode(static_cast<int32_t>(k + 1), band.uv[k]);
-    }
-    for (size_t k = 0; k < band.triangles.size(); ++k) {
-        const auto& t = band.triangles[k];
-        tri->SetTriangle(static_cast<int32_t>(k + 1), Poly_Triangle(t[0] + 1, t[1] + 1, t[2] + 1));
-    }
-    tri->Deflection(deflection);
-    tri->Parameters(new Poly_TriangulationParameters(deflection, angle));
+    const Handle(Poly_Triangulation) tri =
+        KernelNewFaceTriangulation(band.nodes, band.uv, band.triangles, deflection, angle);
     BRep_Builder builder;
     builder.UpdateFace(band.face, tri);
     const TopLoc_Location& loc = band.face.Location();
     for (const BandCircle& circle : band.circles)
-        builder.UpdateEdge(circle.edge, Polygon(circle.nodes, circle.parameters), tri, loc);
+        builder.UpdateEdge(circle.edge, KernelNewEdgePolygon(circle.nodes, circle.parameters), tri, loc);
     const std::vector<double> seamParameters{band.seamParameters[0], band.seamParameters[1]};
     // Filed as the mesher files a seam's: the forward edge finds the nodes under the reversed
     // one's pcurve (on the face taken forward), and the other way round.
     builder.UpdateEdge(band.seam,
-                       Polygon({band.seamNodes[1][0], band.seamNodes[1][1]}, seamParameters),
-                       Polygon({band.seamNodes[0][0], band.seamNodes[0][1]}, seamParameters), tri, loc);
+                       KernelNewEdgePolygon({band.seamNodes[1][0], band.seamNodes[1][1]}, seamParameters),
+                       KernelNewEdgePolygon({band.seamNodes[0][0], band.seamNodes[0][1]}, seamParameters), tri, loc);
 }
 
 }  // namespace

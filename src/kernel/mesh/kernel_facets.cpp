@@ -84,8 +84,6 @@ struct MeshValues {
     double angle = 0.0;
 };
 
-// The diagonal the mesh size is a share of: the shape's plain box from its geometry (the tight
-// box costs many times the meshing on curved bodies), kept on the body; 1 for an empty shape.
 // The fewest faces worth boxing several at a time.
 constexpr int32_t kParallelBoxFaces = 64;
 
@@ -120,6 +118,8 @@ void PlainBoxOf(const TopoDS_Shape& shape, Bnd_Box& box) {
         BRepBndLib::Add(ex.Current(), box, Standard_False);
 }
 
+// The diagonal the mesh size is a share of: the shape's plain box from its geometry (the tight
+// box costs many times the meshing on curved bodies), kept on the body; 1 for an empty shape.
 double MeshSizeDiagonal(const BodyData& body) {
     if (body.meshSizeDiagonal >= 0.0)
         return body.meshSizeDiagonal;

@@ -397,8 +397,8 @@ struct PlaneFaceMesh {
 }  // namespace
 
 bool KernelMeshedEdgePoints(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
-                std::vector<gp_Pnt>& points, std::vector<double>& parameters) {
+                            const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
+                            std::vector<gp_Pnt>& points, std::vector<double>& parameters) {
     points.clear();
     parameters.clear();
     const int32_t at = facesOfEdges.FindIndex(edge);
@@ -838,38 +838,47 @@ bool MakeFromEarlierMesh(const TopoDS_Face& face, const TopTools_IndexedDataMapO
 
 // Gives the face its mesh and its edges their nodes on it.
 void CommitPlaneFaceMesh(const PlaneFaceMesh& mesh, double deflection, double angle) {
+    const Handle(Poly_Triangulation) tri =
+        KernelNewFaceTriangulation(mesh.nodes, mesh.uv, mesh.triangles, deflection, angle);
+    BRep_Builder builder;
+    builder.UpdateFace(mesh.face, tri);
+    for (const PlaneFaceMesh::EdgeNodes& edge : mesh.edges)
+        builder.UpdateEdge(edge.edge, edge.kept.IsNull() ? KernelNewEdgePolygon(edge.nodes, edge.parameters) : edge.kept,
+                           tri, mesh.face.Location());
+}
+
+}  // namespace
+
+Handle(Poly_Triangulation) KernelNewFaceTriangulation(const std::vector<gp_Pnt>& nodes,
+                                                      const std::vector<gp_Pnt2d>& uv,
+                                                      const std::vector<std::array<int32_t, 3>>& triangles,
+                                                      double deflection, double angle) {
     Handle(Poly_Triangulation) tri = new Poly_Triangulation(
-        static_cast<int32_t>(mesh.nodes.size()), static_cast<int32_t>(mesh.triangles.size()), Standard_True);
-    for (size_t i = 0; i < mesh.nodes.size(); ++i) {
-        tri->SetNode(static_cast<int32_t>(i + 1), mesh.nodes[i]);
-        tri->SetUVNode(static_cast<int32_t>(i + 1), mesh.uv[i]);
+        static_cast<int32_t>(nodes.size()), static_cast<int32_t>(triangles.size()), Standard_True);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        tri->SetNode(static_cast<int32_t>(i + 1), nodes[i]);
+        tri->SetUVNode(static_cast<int32_t>(i + 1), uv[i]);
     }
-    for (size_t i = 0; i < mesh.triangles.size(); ++i) {
-        const auto& t = mesh.triangles[i];
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const auto& t = triangles[i];
         tri->SetTriangle(static_cast<int32_t>(i + 1), Poly_Triangle(t[0] + 1, t[1] + 1, t[2] + 1));
     }
     tri->Deflection(deflection);
     tri->Parameters(new Poly_TriangulationParameters(deflection, angle));
-    BRep_Builder builder;
-    builder.UpdateFace(mesh.face, tri);
-    for (const PlaneFaceMesh::EdgeNodes& edge : mesh.edges) {
-        if (!edge.kept.IsNull()) {
-            builder.UpdateEdge(edge.edge, edge.kept, tri, mesh.face.Location());
-            continue;
-        }
-        const int32_t n = static_cast<int32_t>(edge.nodes.size());
-        TColStd_Array1OfInteger nodes(1, n);
-        TColStd_Array1OfReal parameters(1, n);
-        for (int32_t i = 0; i < n; ++i) {
-            nodes(i + 1) = edge.nodes[static_cast<size_t>(i)] + 1;
-            parameters(i + 1) = edge.parameters[static_cast<size_t>(i)];
-        }
-        builder.UpdateEdge(edge.edge, new Poly_PolygonOnTriangulation(nodes, parameters), tri,
-                           mesh.face.Location());
-    }
+    return tri;
 }
 
-}  // namespace
+Handle(Poly_PolygonOnTriangulation) KernelNewEdgePolygon(const std::vector<int32_t>& nodes,
+                                                         const std::vector<double>& parameters) {
+    const int32_t n = static_cast<int32_t>(nodes.size());
+    TColStd_Array1OfInteger indices(1, n);
+    TColStd_Array1OfReal values(1, n);
+    for (int32_t i = 0; i < n; ++i) {
+        indices(i + 1) = nodes[static_cast<size_t>(i)] + 1;
+        values(i + 1) = parameters[static_cast<size_t>(i)];
+    }
+    return new Poly_PolygonOnTriangulation(indices, values);
+}
 
 int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape, double deflection, double angle,
                              bool parallel) {

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include <Poly_PolygonOnTriangulation.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 
 class TopoDS_Edge;
 class TopoDS_Face;
@@ -44,3 +47,13 @@ int32_t KernelMeshPlaneFaces(const TopoDS_Shape& shape,
 bool KernelMeshedEdgePoints(const TopoDS_Edge& edge, const TopoDS_Face& face,
                             const TopTools_IndexedDataMapOfShapeListOfShape& facesOfEdges,
                             std::vector<gp_Pnt>& points, std::vector<double>& parameters);
+
+// A face's triangulation made of nodes (in its frame), their surface parameters and triangles
+// by node number from 0, recording the deflection and angle it was made with.
+Handle(Poly_Triangulation) KernelNewFaceTriangulation(const std::vector<gp_Pnt>& nodes,
+                                                      const std::vector<gp_Pnt2d>& uv,
+                                                      const std::vector<std::array<int32_t, 3>>& triangles,
+                                                      double deflection, double angle);
+// An edge's polygon on a triangulation: its nodes by number from 0, with their edge parameters.
+Handle(Poly_PolygonOnTriangulation) KernelNewEdgePolygon(const std::vector<int32_t>& nodes,
+                                                         const std::vector<double>& parameters);

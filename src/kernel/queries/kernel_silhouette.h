@@ -34,9 +34,9 @@ int32_t KernelPreparedSilhouetteCount();
 // Outlines of bodies seen from one view made in the background: while the thread that makes the
 // job (the one that owns the bodies) waits, each body's faces and ids are read and its topology
 // copied, several bodies at a time; a worker thread then outlines the copies, several at a time,
-// while that thread goes on, and never reads the bodies. Publish hands the outlines to the KernelBodySilhouettes calls that
-// follow, as KernelPrepareSilhouettes does: a body that no longer holds the shape outlined, or
-// a call for another view, makes its own.
+// while that thread goes on, and never reads the bodies. Publish hands the outlines to the
+// KernelBodySilhouettes calls that follow, as KernelPrepareSilhouettes does: a body that no
+// longer holds the shape outlined, or a call for another view, makes its own.
 class KernelSilhouetteJob {
 public:
     KernelSilhouetteJob(const std::vector<BodyData*>& bodies, const Pt3D& eye,
